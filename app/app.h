@@ -1,0 +1,27 @@
+#pragma once
+// The sandmarch program: command line, backends, frame loop.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sandmarch {
+
+struct AppOptions {
+    bool headless = false;
+    std::string prefsDir;           // empty: the default data folder
+    std::optional<uint64_t> seed;   // none: a fixed seed when headless, the clock otherwise
+    std::optional<uint64_t> maxFrames;
+    std::optional<double> maxSeconds; // game time
+    std::string inputFile;
+    std::string traceFile;
+    std::string logFile;
+    std::string scene = "main";
+};
+
+// Parses the command line. Returns the exit code to stop with (0 after --help), or none to go on.
+std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);
+
+// Runs the game until it quits; returns the process exit code.
+int RunApp(const AppOptions& options);
+
+} // namespace sandmarch

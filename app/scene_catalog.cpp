@@ -1,0 +1,33 @@
+#include "scene_catalog.h"
+
+#include <vector>
+
+namespace sandmarch {
+namespace {
+
+const std::vector<SceneEntry>& Catalog()
+{
+    static const std::vector<SceneEntry> catalog = {
+        // Until the game's own scene lands, the main scene is empty.
+        {"main", 0, [](engine::Scene&, int) {}},
+    };
+    return catalog;
+}
+
+} // namespace
+
+const SceneEntry* FindScene(const std::string& name)
+{
+    for (const SceneEntry& e : Catalog())
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+std::string SceneNames()
+{
+    std::string names;
+    for (const SceneEntry& e : Catalog()) names += (names.empty() ? "" : ", ") + e.name;
+    return names;
+}
+
+} // namespace sandmarch

@@ -1,0 +1,79 @@
+#pragma once
+// A component: plain data fields plus the hooks the scene calls. Derive through ComponentOf<T> so the
+// component can be cloned, and list Ref fields in VisitRefs so clones point into their own tree.
+#include "engine/core/object.h"
+#include "engine/core/ref_visitor.h"
+#include "engine/routine/routine.h"
+#include "engine/routine/routine_scheduler.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider;
+class Collider2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy starts its life afresh: no hooks have run on it yet.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Hooks. Awake and OnEnable run when the component's object is active for the first time; Start
+    // before its first Update; OnDisable when it or its object stops being active; OnDestroy last.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual void VisitRefs(RefVisitor& /*visitor*/) {}
+
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false; // between OnEnable and OnDisable
+    bool queuedForStart_ = false;
+};
+
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override
+    {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+} // namespace engine

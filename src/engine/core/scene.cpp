@@ -1,0 +1,417 @@
+#include "engine/core/scene.h"
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace engine {
+
+struct CloneMap : RefVisitor {
+    std::unordered_map<uint64_t, Handle> map;
+    static uint64_t Key(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
+    void Add(const Object& from, const Object& to) { map[Key(from.handle())] = to.handle(); }
+    void Visit(RefBase& ref) override
+    {
+        auto it = map.find(Key(ref.handle()));
+        if (it != map.end()) ref.SetHandle(it->second);
+    }
+};
+
+Scene::Scene(Kind kind) : kind_(kind) {}
+
+Scene::~Scene()
+{
+    if (current_ == this) current_ = nullptr;
+    // Tear down without hooks: game code must not run while the scene itself goes away.
+    ++suppressHooks_;
+    routines_.StopAll();
+    tweens_.KillAll();
+    components_.clear();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
+    objects_.clear();
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
+{
+    auto go = std::make_unique<GameObject>(this, std::move(name));
+    GameObject& ref = *go;
+    objects_.push_back(std::move(go));
+    if (parent) {
+        ref.transform().parent_ = parent;
+        parent->children_.push_back(&ref.transform());
+    }
+    ref.RefreshActive();
+    return ref;
+}
+
+void Scene::RegisterComponent(Component* c)
+{
+    if (running()) components_.push_back(c);
+}
+
+void Scene::Activate(Component* c)
+{
+    if (c->destroyPending()) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->enabled_ && !c->onEnableCalled_ && c->gameObject_->activeInHierarchy()) {
+        c->onEnableCalled_ = true;
+        c->OnEnable();
+        if (!c->started_) QueueStart(c);
+    }
+}
+
+void Scene::Deactivate(Component* c)
+{
+    if (!c->onEnableCalled_) return;
+    c->onEnableCalled_ = false;
+    c->OnDisable();
+}
+
+void Scene::QueueStart(Component* c)
+{
+    if (c->queuedForStart_) return;
+    c->queuedForStart_ = true;
+    startQueue_.push_back(c->handle());
+}
+
+void Scene::RunStarts()
+{
+    std::vector<Handle> queue;
+    queue.swap(startQueue_);
+    for (Handle h : queue) {
+        auto* c = static_cast<Component*>(Object::Lookup(h));
+        if (!c) continue;
+        c->queuedForStart_ = false;
+        if (c->started_ || c->destroyPending() || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+GameObject& Scene::CloneTree(const GameObject& source, Transform* parent, CloneMap& map)
+{
+    GameObject& copy = CreateGameObject(source.name, parent);
+    copy.tag = source.tag;
+    copy.layer = source.layer;
+    copy.activeSelf_ = source.activeSelf_;
+    copy.RefreshActive();
+    Transform& t = copy.transform();
+    t.localPosition_ = source.transform().localPosition_;
+    t.localRotation_ = source.transform().localRotation_;
+    t.localScale_ = source.transform().localScale_;
+    map.Add(source, copy);
+    map.Add(source.transform(), t);
+    for (auto& c : source.components_) {
+        std::unique_ptr<Component> clone = c->Clone();
+        map.Add(*c, *clone);
+        copy.Attach(std::move(clone));
+    }
+    for (Transform* child : source.transform().children()) CloneTree(child->gameObject(), &t, map);
+    return copy;
+}
+
+void Scene::ActivateTree(GameObject& root)
+{
+    if (!root.activeInHierarchy()) return;
+    for (size_t i = 0; i < root.components_.size(); ++i) Activate(root.components_[i].get());
+    for (size_t i = 0; i < root.transform().children().size(); ++i)
+        ActivateTree(root.transform().children()[i]->gameObject());
+}
+
+GameObject& Scene::Instantiate(const GameObject& source, Transform* parent)
+{
+    CloneMap map;
+    ++suppressHooks_;
+    GameObject& copy = CloneTree(source, parent, map);
+    copy.name += "(Clone)";
+    // Remap every Ref of the copy that points into the source tree.
+    std::vector<GameObject*> stack{&copy};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        for (auto& c : go->components_) c->VisitRefs(map);
+        for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+    }
+    --suppressHooks_;
+    if (!hooksSuppressed()) ActivateTree(copy);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation, Transform* parent)
+{
+    CloneMap map;
+    ++suppressHooks_;
+    GameObject& copy = CloneTree(source, parent, map);
+    copy.name += "(Clone)";
+    copy.transform().SetPosition(position);
+    copy.transform().SetRotation(rotation);
+    std::vector<GameObject*> stack{&copy};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        for (auto& c : go->components_) c->VisitRefs(map);
+        for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
+    }
+    --suppressHooks_;
+    if (!hooksSuppressed()) ActivateTree(copy);
+    return copy;
+}
+
+void Scene::Destroy(Object* object, float delay)
+{
+    if (!object || object->destroyPending()) return;
+    if (delay > 0.0f) {
+        delayedDestroy_.push_back({object->handle(), Time::timeAsDouble() + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        MarkSubtree(*go);
+    } else if (dynamic_cast<Component*>(object)) {
+        object->destroyPending_ = true;
+    } else {
+        Log::Warning("scene", "Destroy called on an object that is neither a scene object nor a component");
+        return;
+    }
+    destroyQueue_.push_back(object->handle());
+    if (!inFrame_) ProcessDestruction();
+}
+
+void Scene::MarkSubtree(GameObject& go)
+{
+    go.destroyPending_ = true;
+    go.transform().destroyPending_ = true;
+    for (auto& c : go.components_) c->destroyPending_ = true;
+    for (Transform* child : go.transform().children()) MarkSubtree(child->gameObject());
+}
+
+GameObject* Scene::Find(std::string_view name) const
+{
+    size_t slash = name.find('/');
+    std::string_view first = name.substr(0, slash);
+    for (auto& go : objects_) {
+        if (!go->activeInHierarchy() || go->name != first) continue;
+        if (slash == std::string_view::npos) return go.get();
+        if (go->transform().parent()) continue; // a path starts at a root object
+        Transform* t = go->transform().Find(name.substr(slash + 1));
+        if (t && t->gameObject().activeInHierarchy()) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+void Scene::RunDestroyHooks(GameObject& go)
+{
+    for (size_t i = 0; i < go.components_.size(); ++i) Deactivate(go.components_[i].get());
+    for (size_t i = 0; i < go.transform().children().size(); ++i)
+        RunDestroyHooks(go.transform().children()[i]->gameObject());
+    for (size_t i = 0; i < go.components_.size(); ++i) {
+        Component* c = go.components_[i].get();
+        if (c->awoken_) c->OnDestroy();
+    }
+    routines_.StopOnObject(go.handle());
+}
+
+void Scene::DestroyNow(GameObject& go)
+{
+    MarkSubtree(go);
+    RunDestroyHooks(go);
+    if (Transform* parent = go.transform().parent()) {
+        parent->RemoveChild(&go.transform());
+        go.transform().parent_ = nullptr;
+    }
+    needsCompact_ = true;
+}
+
+void Scene::DestroyComponentNow(Component& c)
+{
+    c.destroyPending_ = true;
+    Deactivate(&c);
+    if (c.awoken_) c.OnDestroy();
+    routines_.StopOwnedBy(c.handle());
+    needsCompact_ = true;
+}
+
+void Scene::ProcessDestruction()
+{
+    double now = Time::timeAsDouble();
+    for (size_t i = 0; i < delayedDestroy_.size();) {
+        if (delayedDestroy_[i].at <= now) {
+            Handle h = delayedDestroy_[i].object;
+            delayedDestroy_.erase(delayedDestroy_.begin() + static_cast<long>(i));
+            if (Object* o = Object::Lookup(h)) {
+                if (auto* go = dynamic_cast<GameObject*>(o))
+                    MarkSubtree(*go);
+                else
+                    o->destroyPending_ = true;
+                destroyQueue_.push_back(h);
+            }
+        } else {
+            ++i;
+        }
+    }
+    // OnDestroy hooks may destroy more; keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<Handle> queue;
+        queue.swap(destroyQueue_);
+        for (Handle h : queue) {
+            Object* o = Object::Lookup(h);
+            if (!o) continue;
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                if (!go->transform().parent() || !go->transform().parent()->destroyPending())
+                    DestroyNow(*go);
+            } else if (auto* c = dynamic_cast<Component*>(o)) {
+                if (!c->gameObject().destroyPending()) DestroyComponentNow(*c);
+            }
+        }
+    }
+    if (needsCompact_) Compact();
+}
+
+void Scene::Compact()
+{
+    needsCompact_ = false;
+    std::erase_if(components_, [](Component* c) { return c->destroyPending(); });
+    for (auto& go : objects_) {
+        if (go->destroyPending()) continue;
+        auto& list = go->components_;
+        for (auto it = list.begin(); it != list.end();) {
+            if ((*it)->destroyPending())
+                it = list.erase(it);
+            else
+                ++it;
+        }
+    }
+    // Delete doomed objects; children before parents is not needed since none is reachable now.
+    std::vector<std::unique_ptr<GameObject>> doomed;
+    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
+                                      [](const std::unique_ptr<GameObject>& go) { return !go->destroyPending(); });
+    std::move(keep, objects_.end(), std::back_inserter(doomed));
+    objects_.erase(keep, objects_.end());
+    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
+}
+
+void Scene::Frame(float unscaledDelta)
+{
+    inFrame_ = true;
+    Time::BeginFrame(unscaledDelta);
+    for (SceneSystem* s : systems_) s->OnFrameStart(*this);
+
+    Time::fixedAccumulator_ += Time::deltaTime_;
+    // A small tolerance so that frames of 1/60 s give exactly 5 steps every 6 frames.
+    while (Time::fixedAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
+        Time::fixedAccumulator_ -= Time::kFixedDeltaTime;
+        Time::inFixedStep_ = true;
+        size_t n = components_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+                c->FixedUpdate();
+        }
+        for (SceneSystem* s : systems_) s->OnFixedStep(*this);
+        Time::fixedTime_ += Time::kFixedDeltaTime;
+        routines_.ResumeFixedStep();
+        Time::inFixedStep_ = false;
+    }
+
+    RunStarts();
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy()) c->Update();
+    }
+    routines_.ResumeFrameWaits();
+    tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
+    n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+            c->LateUpdate();
+    }
+    for (SceneSystem* s : systems_) s->OnRender(*this);
+    routines_.ResumeEndOfFrame();
+    ProcessDestruction();
+    inFrame_ = false;
+    for (SceneSystem* s : systems_) s->OnFrameEnd(*this);
+    if (pendingLoad_ >= 0) {
+        int index = pendingLoad_;
+        pendingLoad_ = -1;
+        LoadSceneNow(index);
+    }
+}
+
+void Scene::BeginBuild() { building_ = true; }
+
+void Scene::EndBuild()
+{
+    building_ = false;
+    // Awake and OnEnable in creation order, before any Start.
+    size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c->gameObject_->activeInHierarchy()) Activate(c);
+    }
+}
+
+void Scene::LoadScene(int index)
+{
+    if (inFrame_)
+        pendingLoad_ = index;
+    else
+        LoadSceneNow(index);
+}
+
+void Scene::LoadSceneNow(int index)
+{
+    Clear();
+    sceneIndex_ = index;
+    ++loadCount_;
+    BeginBuild();
+    if (builder_) builder_(*this, index);
+    EndBuild();
+    if (onLoaded_) onLoaded_(index);
+}
+
+void Scene::Clear()
+{
+    for (auto& go : objects_)
+        if (!go->transform().parent() && !go->destroyPending()) DestroyNow(*go);
+    destroyQueue_.clear();
+    delayedDestroy_.clear();
+    startQueue_.clear();
+    routines_.StopAll();
+    tweens_.KillAll();
+    Compact();
+    for (SceneSystem* s : systems_) s->OnSceneCleared(*this);
+}
+
+void Scene::RemoveSystem(SceneSystem* system) { std::erase(systems_, system); }
+
+GameObject& Instantiate(const GameObject& source, Transform* parent)
+{
+    return Scene::Current()->Instantiate(source, parent);
+}
+
+GameObject& Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation, Transform* parent)
+{
+    return Scene::Current()->Instantiate(source, position, rotation, parent);
+}
+
+void Destroy(Object* object, float delay)
+{
+    if (Scene* s = Scene::Current()) s->Destroy(object, delay);
+}
+
+GameObject* FindGameObject(std::string_view name) { return Scene::Current() ? Scene::Current()->Find(name) : nullptr; }
+
+void SceneManager::LoadScene(int index)
+{
+    if (Scene* s = Scene::Current()) s->LoadScene(index);
+}
+
+int SceneManager::GetActiveSceneIndex() { return Scene::Current() ? Scene::Current()->sceneIndex() : -1; }
+
+} // namespace engine

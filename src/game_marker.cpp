@@ -1,0 +1,2 @@
+// Keeps the game library non-empty while its folders fill up.
+namespace sandmarch { int gameLibraryMarker = 0; }
