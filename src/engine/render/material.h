@@ -1,0 +1,25 @@
+#pragma once
+// How a surface looks: a colour, an optional texture, lit or unlit, opaque or transparent.
+#include "engine/render/texture.h"
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct Material {
+    std::string name;
+    glm::vec4 color{1.0f};     // multiplies the texture and vertex colours
+    TexturePtr texture;        // null: plain colour
+    glm::vec2 textureScale{1.0f};
+    bool lit = true;
+    bool transparent = false;
+    bool doubleSided = false;
+    bool useVertexColors = false;
+    glm::vec4 emission{0.0f};
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+} // namespace engine
