@@ -1,0 +1,83 @@
+#include "engine/prefs/pref_store.h"
+
+#include "engine/prefs/memory_pref_backend.h"
+
+namespace engine {
+
+PrefStore::PrefStore() : PrefStore(std::make_unique<MemoryPrefBackend>()) {}
+
+PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend(std::move(backend))
+{
+    if (!this->backend) this->backend = std::make_unique<MemoryPrefBackend>();
+    values = this->backend->Load();
+}
+
+PrefStore::~PrefStore() { Flush(); }
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const
+{
+    auto it = values.find(key);
+    if (it == values.end()) return def;
+    const auto* number = std::get_if<std::int32_t>(&it->second);
+    return number ? *number : def;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view def) const
+{
+    auto it = values.find(key);
+    if (it == values.end()) return std::string(def);
+    const auto* text = std::get_if<std::string>(&it->second);
+    return text ? *text : std::string(def);
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }
+
+void PrefStore::SetInt(std::string_view key, std::int32_t value) { Set(key, value); }
+
+void PrefStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void PrefStore::Set(std::string_view key, PrefValue value)
+{
+    auto it = values.find(key);
+    if (it == values.end()) {
+        it = values.emplace(std::string(key), std::move(value)).first;
+        dirty = true;
+    } else if (it->second != value) {
+        it->second = std::move(value);
+        dirty = true;
+    }
+    Notify(PrefWriteKind::Set, key, &it->second);
+}
+
+void PrefStore::DeleteKey(std::string_view key)
+{
+    if (auto it = values.find(key); it != values.end()) {
+        values.erase(it);
+        dirty = true;
+    }
+    Notify(PrefWriteKind::DeleteKey, key, nullptr);
+}
+
+void PrefStore::DeleteAll()
+{
+    if (!values.empty()) {
+        values.clear();
+        dirty = true;
+    }
+    Notify(PrefWriteKind::DeleteAll, {}, nullptr);
+}
+
+bool PrefStore::Flush()
+{
+    if (!dirty) return true;
+    if (!backend->Save(values)) return false;
+    dirty = false;
+    return true;
+}
+
+void PrefStore::Notify(PrefWriteKind kind, std::string_view key, const PrefValue* value) const
+{
+    if (writeListener) writeListener(PrefWrite{kind, key, value});
+}
+
+} // namespace engine
