@@ -1,0 +1,121 @@
+// Runs the real program the way scripted end-to-end runs do.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string output; // stdout and stderr
+};
+
+RunResult RunGame(const std::string& args)
+{
+    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Read(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        path = fs::temp_directory_path() / ("sandmarch-app-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    fs::path Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path / name, std::ios::binary) << text;
+        return path / name;
+    }
+};
+
+} // namespace
+
+TEST(AppCommandLine, MalformedInputStopsTheRunBeforeItStarts)
+{
+    TempDir dir;
+    auto input = dir.Write("in.txt", "0 tap 0.5 0.5\n1 tapp 0.5 0.5\n");
+    RunResult run = RunGame("--headless --prefs-dir " + (dir.path / "p").string() + " --input " + input.string() +
+                      " --trace " + (dir.path / "t.jsonl").string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find(input.string() + ":2: unknown event 'tapp'"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir.path / "t.jsonl") && !Read(dir.path / "t.jsonl").empty());
+}
+
+TEST(AppCommandLine, SameSeedAndInputGiveTheSameTrace)
+{
+    TempDir dir;
+    auto input = dir.Write("in.txt", "0 tap 0.5 0.5\n0.2 drag 0.1 0.9 0.9 0.1 0.3\n0.7 key Space\n1.5 quit\n");
+    std::string common = "--headless --seed 7 --input " + input.string() + " --prefs-dir " + (dir.path / "p").string();
+    RunResult a = RunGame(common + " --trace " + (dir.path / "a.jsonl").string());
+    RunResult b = RunGame(common + " --trace " + (dir.path / "b.jsonl").string());
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    std::string ta = Read(dir.path / "a.jsonl");
+    EXPECT_EQ(ta, Read(dir.path / "b.jsonl"));
+    EXPECT_NE(ta.find(R"("ev":"start")"), std::string::npos);
+    EXPECT_NE(ta.find(R"("ev":"input","kind":"drag")"), std::string::npos);
+    EXPECT_NE(ta.find(R"({"t":1.500,"f":90,"ev":"quit","reason":"input"})"), std::string::npos) << ta;
+}
+
+TEST(AppCommandLine, MaxFramesAndMaxSecondsEndTheRun)
+{
+    TempDir dir;
+    std::string prefs = " --prefs-dir " + (dir.path / "p").string();
+    RunResult frames = RunGame("--headless --max-frames 30 --trace " + (dir.path / "f.jsonl").string() + prefs);
+    ASSERT_EQ(frames.exitCode, 0) << frames.output;
+    EXPECT_NE(Read(dir.path / "f.jsonl").find(R"("f":30,"ev":"quit","reason":"max_frames")"), std::string::npos);
+    RunResult seconds = RunGame("--headless --max-seconds 2 --trace " + (dir.path / "s.jsonl").string() + prefs);
+    ASSERT_EQ(seconds.exitCode, 0) << seconds.output;
+    EXPECT_NE(Read(dir.path / "s.jsonl").find(R"("f":120,"ev":"quit","reason":"max_seconds")"), std::string::npos);
+}
+
+TEST(AppCommandLine, DamagedPreferenceFileIsSetAsideAndTheGameGoesOn)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "p");
+    dir.Write("p/prefs.json", "{\"COINS\": 12");
+    RunResult run = RunGame("--headless --max-frames 5 --prefs-dir " + (dir.path / "p").string() + " --trace " +
+                      (dir.path / "t.jsonl").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool movedAside = false;
+    for (auto& e : fs::directory_iterator(dir.path / "p"))
+        movedAside |= e.path().filename().string().rfind("prefs.json.bad-", 0) == 0;
+    EXPECT_TRUE(movedAside);
+    std::string trace = Read(dir.path / "t.jsonl");
+    EXPECT_NE(trace.find(R"("ev":"log","channel":"prefs","level":"error","message":)"), std::string::npos) << trace;
+}
+
+TEST(AppCommandLine, HelpListsTheOptions)
+{
+    RunResult run = RunGame("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--headless", "--prefs-dir", "--seed", "--max-frames", "--max-seconds", "--input",
+                               "--trace"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}

@@ -1,0 +1,84 @@
+#include "engine/core/scene.h"
+#include "engine/test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f)
+{
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+} // namespace
+
+TEST(Transform, EulerAnglesRoundTripInZxyOrder)
+{
+    struct Case {
+        glm::vec3 euler;
+    };
+    for (auto c : {Case{{0, 90, 0}}, Case{{30, 45, 60}}, Case{{350, 10, 200}}, Case{{0, 0, 0}}}) {
+        glm::quat q = EulerToQuat(c.euler);
+        ExpectNear(QuatToEuler(q), c.euler, 1e-2f);
+    }
+    // Yaw 90 turns forward (+Z) to +X.
+    ExpectNear(EulerToQuat({0, 90, 0}) * glm::vec3(0, 0, 1), {1, 0, 0});
+    // Pitch 90 turns forward down.
+    ExpectNear(EulerToQuat({90, 0, 0}) * glm::vec3(0, 0, 1), {0, -1, 0});
+}
+
+TEST(Transform, WorldPoseThroughParentsAndReparenting)
+{
+    enginetest::SceneFixture f;
+    auto& parent = f.scene.CreateGameObject("parent");
+    auto& child = f.scene.CreateGameObject("child", &parent.transform());
+    parent.transform().SetPosition({5, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 90, 0});
+    parent.transform().SetLocalScale({2, 2, 2});
+    child.transform().SetLocalPosition({0, 0, 1});
+    ExpectNear(child.transform().position(), {7, 0, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+
+    child.transform().SetPosition({0, 1, 0});
+    ExpectNear(child.transform().position(), {0, 1, 0});
+
+    // Keeping the world pose when leaving the parent.
+    child.transform().SetParent(nullptr, true);
+    ExpectNear(child.transform().position(), {0, 1, 0});
+    ExpectNear(child.transform().localScale(), {2, 2, 2});
+    // Keeping the local pose when joining it.
+    child.transform().SetParent(&parent.transform(), false);
+    ExpectNear(child.transform().localPosition(), {0, 1, 0});
+    EXPECT_EQ(parent.transform().childCount(), 1);
+    // A transform cannot become its own ancestor.
+    parent.transform().SetParent(&child.transform());
+    EXPECT_EQ(parent.transform().parent(), nullptr);
+}
+
+TEST(Transform, LookAtFacesTheTarget)
+{
+    enginetest::SceneFixture f;
+    auto& go = f.scene.CreateGameObject("eye");
+    go.transform().SetPosition({0, 0, 0});
+    go.transform().LookAt({10, 0, 0});
+    ExpectNear(go.transform().forward(), {1, 0, 0});
+    ExpectNear(go.transform().right(), {0, 0, -1});
+    ExpectNear(go.transform().up(), {0, 1, 0});
+}
+
+TEST(Transform, SiblingOrder)
+{
+    enginetest::SceneFixture f;
+    auto& p = f.scene.CreateGameObject("p");
+    auto& a = f.scene.CreateGameObject("a", &p.transform());
+    auto& b = f.scene.CreateGameObject("b", &p.transform());
+    auto& c = f.scene.CreateGameObject("c", &p.transform());
+    c.transform().SetAsFirstSibling();
+    EXPECT_EQ(p.transform().GetChild(0), &c.transform());
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+    a.transform().SetAsLastSibling();
+    EXPECT_EQ(p.transform().GetChild(2), &a.transform());
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 1);
+}
