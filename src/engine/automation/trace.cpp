@@ -48,9 +48,12 @@ std::string Trace::Format(std::string_view ev, const nlohmann::json& fields)
     line += ",\"f\":" + std::to_string(Time::frameCount());
     line += ",\"ev\":" + nlohmann::json(std::string(ev)).dump();
     if (fields.is_object())
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            line += "," + nlohmann::json(it.key()).dump() + ":" +
-                    it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        for (auto it = fields.begin(); it != fields.end(); ++it) {
+            line += ',';
+            line += nlohmann::json(it.key()).dump();
+            line += ':';
+            line += it.value().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        }
     line += "}\n";
     return line;
 }
