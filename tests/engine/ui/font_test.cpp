@@ -1,0 +1,128 @@
+#include "engine/ui/font.h"
+#include "engine/ui/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace engine;
+
+TEST(Utf8, DecodesAccentsAndReplacesBrokenBytes)
+{
+    struct Case
+    {
+        const char* text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"Niveau terminé", U"Niveau terminé"},
+        {"Größe", U"Größe"},
+        {"¡Año!", U"¡Año!"},
+        {"cœur €", U"cœur €"},
+        {"a\xFF"
+         "b",
+         U"a\uFFFDb"},               // invalid lead byte
+        {"a\xC3", U"a\uFFFD"},       // truncated at the end
+        {"\xC3(x", U"\uFFFD(x"},     // truncated by a plain byte, which is kept
+        {"\xC0\xAF", U"\uFFFD"},     // overlong '/'
+        {"\xED\xA0\x80", U"\uFFFD"}, // a surrogate
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
+}
+
+TEST(Font, HasTheLettersOfTheTranslations)
+{
+    Font* loaded = Font::Default();
+    ASSERT_NE(loaded, nullptr) << "the interface font is missing: " << Font::kDefaultPath;
+    Font& font = *loaded;
+    for (char32_t c : std::u32string(U"AZaz09éèêàçùûôîïëÉÀÇŒœŸäöüßÄÖÜñÑ¡¿áíóú«»€…’“”–"))
+        EXPECT_TRUE(font.HasGlyph(c)) << static_cast<uint32_t>(c);
+    EXPECT_FALSE(font.HasGlyph(U'\u4E2D')); // not in the atlas: drawn as the replacement glyph
+    ASSERT_TRUE(font.atlas());
+    EXPECT_EQ(font.atlas()->format, TextureFormat::R8);
+    EXPECT_EQ(font.atlas()->pixels.size(), static_cast<size_t>(font.atlas()->width * font.atlas()->height));
+}
+
+TEST(Font, MeasuresWidthByTextAndHeightByLines)
+{
+    Font* loaded = Font::Default();
+    ASSERT_NE(loaded, nullptr) << "the interface font is missing: " << Font::kDefaultPath;
+    Font& font = *loaded;
+    const float size = 40.0f;
+    glm::vec2 coins = font.Measure("100", size);
+    glm::vec2 more = font.Measure("100000", size);
+    EXPECT_GT(coins.x, 0.0f);
+    EXPECT_GT(more.x, coins.x * 1.5f) << "wider text measures wider";
+    EXPECT_FLOAT_EQ(font.Measure("", size).x, 0.0f);
+    EXPECT_FLOAT_EQ(font.Measure("", size).y, 0.0f);
+    EXPECT_FLOAT_EQ(coins.y, font.LineHeight(size));
+
+    glm::vec2 two = font.Measure("100\n100", size);
+    EXPECT_FLOAT_EQ(two.x, coins.x);
+    EXPECT_FLOAT_EQ(two.y, 2.0f * font.LineHeight(size)) << "a newline adds a line";
+    EXPECT_FLOAT_EQ(font.Measure("100\n", size).y, 2.0f * font.LineHeight(size));
+
+    // Measurement scales with the size; wrapping trades width for lines.
+    EXPECT_NEAR(font.Measure("100", 2 * size).x, 2 * coins.x, 1e-3f);
+    glm::vec2 wrapped = font.Measure("tap to play the level", size, font.Measure("tap to play", size).x + 1);
+    EXPECT_FLOAT_EQ(wrapped.y, 2.0f * font.LineHeight(size));
+    EXPECT_LE(wrapped.x, font.Measure("tap to play", size).x + 1);
+    glm::vec2 broken = font.Measure("MMMMMMMM", size, font.Measure("MMM", size).x + 1);
+    EXPECT_FLOAT_EQ(broken.y, 3.0f * font.LineHeight(size)) << "a word wider than the box breaks inside";
+}
+
+TEST(Font, LaysOutGlyphQuadsInsideTheBoxByAlignment)
+{
+    Font* loaded = Font::Default();
+    ASSERT_NE(loaded, nullptr) << "the interface font is missing: " << Font::kDefaultPath;
+    Font& font = *loaded;
+    const Rect box{{100, 100}, {500, 300}};
+    const float size = 40.0f; // an atlas size: glyphs on whole pixels
+    auto bounds = [](const std::vector<GlyphQuad>& quads) {
+        Rect r{quads.front().min, quads.front().max};
+        for (const GlyphQuad& q : quads) r.min = glm::min(r.min, q.min), r.max = glm::max(r.max, q.max);
+        return r;
+    };
+    std::vector<GlyphQuad> left = font.Layout("+120", size, TextAnchor::UpperLeft, box);
+    std::vector<GlyphQuad> right = font.Layout("+120", size, TextAnchor::LowerRight, box);
+    std::vector<GlyphQuad> centre = font.Layout("+120", size, TextAnchor::MiddleCenter, box);
+    ASSERT_EQ(left.size(), 4u);
+    ASSERT_EQ(right.size(), 4u);
+    Rect l = bounds(left), r = bounds(right), c = bounds(centre);
+    EXPECT_NEAR(l.min.x, box.min.x, 4.0f);
+    EXPECT_NEAR(l.max.y, box.max.y, 0.3f * size);
+    EXPECT_NEAR(r.max.x, box.max.x, 4.0f);
+    EXPECT_LT(r.min.y, box.min.y + 0.5f * size);
+    EXPECT_NEAR(c.center().x, box.center().x, 4.0f);
+    EXPECT_NEAR(c.center().y, box.center().y, 0.2f * size);
+    for (const GlyphQuad& q : left) {
+        EXPECT_EQ(q.min.x, std::round(q.min.x)) << "snapped to whole pixels";
+        EXPECT_LT(q.uvMin.x, q.uvMax.x);
+        EXPECT_LT(q.uvMin.y, q.uvMax.y);
+    }
+    EXPECT_TRUE(font.Layout(" \n ", size, TextAnchor::UpperLeft, box).empty()) << "spaces draw nothing";
+    EXPECT_EQ(font.Layout("a\xFF", size, TextAnchor::UpperLeft, box).size(), 2u)
+        << "a broken byte still shows";
+}
+
+TEST(Font, LoadFailuresNameTheFile)
+{
+    struct Case
+    {
+        std::string path;
+        std::string contents; // written first when not empty
+        std::string expected;
+    };
+    const std::string junk = ::testing::TempDir() + "not_a_font.ttf";
+    const Case cases[] = {
+        {"/nonexistent/DejaVuSans-Bold.ttf", "",
+         "font file /nonexistent/DejaVuSans-Bold.ttf cannot be opened"},
+        {junk, "this is not a font", "font file " + junk + " is not a TrueType font"},
+    };
+    for (const Case& c : cases) {
+        if (!c.contents.empty()) std::ofstream(c.path, std::ios::binary) << c.contents;
+        std::string error;
+        EXPECT_EQ(Font::Load(c.path, error), nullptr) << c.path;
+        EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
+    }
+}
