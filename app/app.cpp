@@ -1,19 +1,32 @@
 #include "app.h"
 
+#include "engine/audio/audio_system.h"
 #include "engine/automation/trace.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
+#include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics2d/physics_2d_system.h"
+#include "engine/input/sdl_input_backend.h"
+#include "engine/platform/sdl_event_pump.h"
+#include "engine/platform/window.h"
 #include "engine/prefs/file_pref_backend.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/gles_render_backend.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_capture.h"
+#include "engine/ui/ui_system.h"
 #include "scene_catalog.h"
 
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -40,7 +53,42 @@ nlohmann::json TraceValue(const engine::PrefValue& v)
     return std::get<std::string>(v);
 }
 
+// Asks for each screenshot in the first frame whose game time has reached its moment, so that frame
+// is the one saved.
+class ScreenshotSchedule : public engine::SceneSystem {
+public:
+    explicit ScreenshotSchedule(std::vector<ScreenshotRequest> requests) : pending_(std::move(requests)) {}
+    void OnFrameStart(engine::Scene&) override
+    {
+        std::erase_if(pending_, [](const ScreenshotRequest& r) {
+            if (engine::Time::timeAsDouble() + 1e-9 < r.seconds) return false;
+            engine::ScreenCapture::CaptureScreenshot(r.path);
+            return true;
+        });
+    }
+    const std::vector<ScreenshotRequest>& pending() const { return pending_; }
+
+private:
+    std::vector<ScreenshotRequest> pending_;
+};
+
 } // namespace
+
+std::string ParseScreenshotRequest(const std::string& text, ScreenshotRequest& out)
+{
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size())
+        return "--screenshot-at wants SECONDS:FILE, got '" + text + "'";
+    const char* begin = text.data();
+    const char* end = begin + colon;
+    double seconds = 0.0;
+    auto [ptr, ec] = std::from_chars(begin, end, seconds);
+    if (ec != std::errc() || ptr != end || !std::isfinite(seconds) || seconds < 0.0)
+        return "--screenshot-at: '" + text.substr(0, colon) + "' is not a number of seconds (0 or more)";
+    out.seconds = seconds;
+    out.path = text.substr(colon + 1);
+    return {};
+}
 
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
 {
@@ -57,10 +105,22 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     cli.add_option("--scene", o.scene, "Scene to start: " + SceneNames())->check([](const std::string& name) {
         return FindScene(name) ? std::string() : "unknown scene '" + name + "'; known: " + SceneNames();
     });
+    std::vector<std::string> screenshots;
+    cli.add_option("--screenshot-at", screenshots,
+                   "Save the frame at SECONDS of game time as a PNG file (SECONDS:FILE; may be repeated)")
+        ->check([](const std::string& text) {
+            ScreenshotRequest ignored;
+            return ParseScreenshotRequest(text, ignored);
+        });
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    for (const std::string& text : screenshots) {
+        ScreenshotRequest r;
+        ParseScreenshotRequest(text, r);
+        o.screenshots.push_back(r);
     }
     return std::nullopt;
 }
@@ -84,6 +144,28 @@ int RunApp(const AppOptions& o)
         }
         script = std::move(parsed.events);
     }
+
+    // The window comes first: without one there is nothing to play in, and nothing else should start.
+    std::unique_ptr<Window> window;
+    std::unique_ptr<RenderBackend> renderBackend;
+    if (o.headless) {
+        renderBackend = std::make_unique<NullRenderBackend>();
+    } else {
+        std::string error;
+        window = Window::Create(WindowSettings{}, error);
+        std::unique_ptr<GlesRenderBackend> gles;
+        if (window) gles = GlesRenderBackend::Create(error);
+        if (!gles) {
+            std::cerr << "error: " << error << "\n"
+                      << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use --headless.\n";
+            return 1;
+        }
+        renderBackend = std::move(gles);
+        glm::ivec2 drawable = window->drawableSize();
+        Screen::SetSize(drawable.x, drawable.y);
+    }
+    SdlEventPump pump(window.get());
+
     if (!o.traceFile.empty() && !Trace::Open(o.traceFile)) return 2;
 
     uint64_t seed = o.seed.value_or(
@@ -133,8 +215,24 @@ int RunApp(const AppOptions& o)
         scripted = s.get();
         backend = std::move(s);
     }
+    if (!backend && window) backend = std::make_unique<SdlInputBackend>(pump, window.get());
+    // With scripted input the window still has to answer (close, resize, F11): the loop pumps it.
+    const bool loopPumps = window && scripted;
     InputSystem input(std::move(backend));
     scene.AddSystem(&input);
+    // Interface routing runs after input; it fills the 2D draw list before the renderer draws it.
+    UiSystem ui;
+    scene.AddSystem(&ui);
+    // Contacts of interface shapes (the level-complete needle), after every fixed step.
+    Physics2DSystem physics2d;
+    scene.AddSystem(&physics2d);
+    ScreenshotSchedule screenshots(o.screenshots);
+    scene.AddSystem(&screenshots);
+    Renderer renderer(std::move(renderBackend));
+    scene.AddSystem(&renderer);
+    // Headless runs and machines without a sound device get the silent back end.
+    std::unique_ptr<AudioSystem> audio = AudioSystem::Create(o.headless);
+    scene.AddSystem(audio.get());
 
     const SceneEntry* entry = FindScene(o.scene);
     scene.SetBuilder([entry](Scene& s, int index) { entry->build(s, index); });
@@ -145,7 +243,12 @@ int RunApp(const AppOptions& o)
     auto last = std::chrono::steady_clock::now();
     for (;;) {
         float dt = 1.0f / 60.0f;
-        if (!o.headless) {
+        if (window && window->vsync()) {
+            // The swap waits for the display; measure the real time it took.
+            auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+        } else if (!o.headless) {
             // Real time, paced to the target frame rate.
             int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
             auto frameLength = std::chrono::duration<double>(1.0 / fps);
@@ -154,8 +257,14 @@ int RunApp(const AppOptions& o)
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        if (loopPumps) pump.Pump();
         scene.Frame(dt);
+        if (window) window->SwapBuffers();
         Prefs::Flush();
+        if (pump.quitRequested()) {
+            reason = "window_closed";
+            break;
+        }
         if (scripted && scripted->quitRequested()) {
             reason = "input";
             break;
@@ -173,6 +282,9 @@ int RunApp(const AppOptions& o)
             break;
         }
     }
+    for (const ScreenshotRequest& r : screenshots.pending())
+        Log::Warning("render", "screenshot " + r.path + " at " + std::to_string(r.seconds) +
+                                   " s was not taken: the run ended first");
     Trace::Emit("quit", {{"reason", reason}});
     scene.Clear();
     Prefs::Flush();

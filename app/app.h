@@ -1,10 +1,16 @@
 #pragma once
 // The sandmarch program: command line, backends, frame loop.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sandmarch {
+
+struct ScreenshotRequest {
+    double seconds = 0.0; // game time
+    std::string path;
+};
 
 struct AppOptions {
     bool headless = false;
@@ -16,7 +22,11 @@ struct AppOptions {
     std::string traceFile;
     std::string logFile;
     std::string scene = "main";
+    std::vector<ScreenshotRequest> screenshots;
 };
+
+// Reads "SECONDS:FILE"; returns an error message, empty on success.
+std::string ParseScreenshotRequest(const std::string& text, ScreenshotRequest& out);
 
 // Parses the command line. Returns the exit code to stop with (0 after --help), or none to go on.
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& options);

@@ -1,5 +1,7 @@
 #include "scene_catalog.h"
 
+#include "content/demo_scene.h"
+
 #include <vector>
 
 namespace sandmarch {
@@ -10,6 +12,8 @@ const std::vector<SceneEntry>& Catalog()
     static const std::vector<SceneEntry> catalog = {
         // Until the game's own scene lands, the main scene is empty.
         {"main", 0, [](engine::Scene&, int) {}},
+        // Everything the renderer draws, to look at (sandmarch --scene demo).
+        {"demo", 0, [](engine::Scene& scene, int) { DemoScene::Build(scene); }},
     };
     return catalog;
 }

@@ -2,6 +2,7 @@
 // A perspective camera. It sits on a scene object whose transform gives its pose; +Z is forward.
 #include "engine/core/component.h"
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -19,6 +20,7 @@ public:
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.53f, 0.75f, 0.93f, 1.0f};
     int depth = 0; // cameras draw in increasing depth
+    uint32_t cullingMask = 0xFFFFFFFFu; // bit n set: objects on layer n are drawn
 
     // The camera drawing the scene (the first enabled one with the lowest depth).
     static Camera* main();

@@ -210,6 +210,8 @@ TEST(AudioSystem, HeadlessRunsAreSilentWithoutAWarning)
 
 TEST(AudioSystem, SystemsEndingInAnyOrderLeaveTheRightOneCurrent)
 {
+    // Taken first, so a freed system's address cannot be mistaken for the fallback's.
+    AudioSystem* fallback = &AudioSystem::Get();
     auto a = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
     auto b = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
     auto c = std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
@@ -218,9 +220,8 @@ TEST(AudioSystem, SystemsEndingInAnyOrderLeaveTheRightOneCurrent)
     EXPECT_EQ(&AudioSystem::Get(), c.get());
     c.reset();
     EXPECT_EQ(&AudioSystem::Get(), a.get());
-    AudioSystem* current = a.get();
     a.reset();
-    EXPECT_NE(&AudioSystem::Get(), current);
+    EXPECT_EQ(&AudioSystem::Get(), fallback);
 }
 
 TEST(AudioSystem, TheListenerVolumeIsClampedAndKept)
