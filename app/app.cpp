@@ -112,11 +112,17 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
             ScreenshotRequest ignored;
             return ParseScreenshotRequest(text, ignored);
         });
+    std::string ads = "simulated", adResult;
+    cli.add_option("--ads", ads, "Advert network: simulated or off")->check(CLI::IsMember({"simulated", "off"}));
+    cli.add_option("--ad-result", adResult, "End every advert this way: finished, skipped or failed")
+        ->check(CLI::IsMember({"finished", "skipped", "failed"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    o.services.ads = *engine::AdModeFromName(ads);
+    o.services.adResult = engine::AdShowResultFromName(adResult);
     for (const std::string& text : screenshots) {
         ScreenshotRequest r;
         ParseScreenshotRequest(text, r);
@@ -191,6 +197,16 @@ int RunApp(const AppOptions& o)
     });
     Prefs::Use(std::move(store));
 
+    // Services read the config and the language choice, so they start after the store.
+    ServiceOptions services = o.services;
+    services.headless = o.headless;
+    if (std::string error = Services::Install(services); !error.empty()) {
+        std::cerr << "error: " << error << "\n";
+        Trace::Emit("quit", {{"reason", "config"}});
+        Prefs::Flush();
+        return 2;
+    }
+
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -220,6 +236,8 @@ int RunApp(const AppOptions& o)
     const bool loopPumps = window && scripted;
     InputSystem input(std::move(backend));
     scene.AddSystem(&input);
+    // Services come after input (an advert overlay takes the pointer) and before the interface.
+    Services::Attach(scene);
     // Interface routing runs after input; it fills the 2D draw list before the renderer draws it.
     UiSystem ui;
     scene.AddSystem(&ui);
@@ -286,7 +304,9 @@ int RunApp(const AppOptions& o)
         Log::Warning("render", "screenshot " + r.path + " at " + std::to_string(r.seconds) +
                                    " s was not taken: the run ended first");
     Trace::Emit("quit", {{"reason", reason}});
+    Services::Shutdown();
     scene.Clear();
+    Services::Detach(scene);
     Prefs::Flush();
     Scene::SetCurrent(nullptr);
     Trace::Close();

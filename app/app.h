@@ -1,5 +1,7 @@
 #pragma once
 // The sandmarch program: command line, backends, frame loop.
+#include "engine/services/services.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@ struct AppOptions {
     std::string logFile;
     std::string scene = "main";
     std::vector<ScreenshotRequest> screenshots;
+    engine::ServiceOptions services; // adverts, haptics, browser, localization
 };
 
 // Reads "SECONDS:FILE"; returns an error message, empty on success.

@@ -138,7 +138,12 @@ GameObject& Scene::Instantiate(const GameObject& source, Transform* parent)
         for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
     }
     --suppressHooks_;
-    if (!hooksSuppressed()) ActivateTree(copy);
+    if (!hooksSuppressed()) {
+        ++deferDestruction_;
+        ActivateTree(copy);
+        --deferDestruction_;
+        if (!inFrame_ && deferDestruction_ == 0) ProcessDestruction();
+    }
     return copy;
 }
 
@@ -158,7 +163,12 @@ GameObject& Scene::Instantiate(const GameObject& source, glm::vec3 position, glm
         for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
     }
     --suppressHooks_;
-    if (!hooksSuppressed()) ActivateTree(copy);
+    if (!hooksSuppressed()) {
+        ++deferDestruction_;
+        ActivateTree(copy);
+        --deferDestruction_;
+        if (!inFrame_ && deferDestruction_ == 0) ProcessDestruction();
+    }
     return copy;
 }
 
@@ -178,7 +188,9 @@ void Scene::Destroy(Object* object, float delay)
         return;
     }
     destroyQueue_.push_back(object->handle());
-    if (!inFrame_) ProcessDestruction();
+    // Outside a frame destruction is immediate, unless hooks are being dispatched over the object
+    // lists right now (scene build, clearing): then it waits until that pass is over.
+    if (!inFrame_ && deferDestruction_ == 0) ProcessDestruction();
 }
 
 void Scene::MarkSubtree(GameObject& go)
@@ -349,11 +361,14 @@ void Scene::EndBuild()
 {
     building_ = false;
     // Awake and OnEnable in creation order, before any Start.
+    ++deferDestruction_;
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
         if (c->gameObject_->activeInHierarchy()) Activate(c);
     }
+    --deferDestruction_;
+    if (!inFrame_) ProcessDestruction();
 }
 
 void Scene::LoadScene(int index)
@@ -377,8 +392,12 @@ void Scene::LoadSceneNow(int index)
 
 void Scene::Clear()
 {
-    for (auto& go : objects_)
-        if (!go->transform().parent() && !go->destroyPending()) DestroyNow(*go);
+    ++deferDestruction_;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        GameObject& go = *objects_[i];
+        if (!go.transform().parent() && !go.destroyPending()) DestroyNow(go);
+    }
+    --deferDestruction_;
     destroyQueue_.clear();
     delayedDestroy_.clear();
     startQueue_.clear();

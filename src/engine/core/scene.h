@@ -129,6 +129,7 @@ private:
     int sceneIndex_ = -1;
     int loadCount_ = 0;
     int suppressHooks_ = 0;
+    int deferDestruction_ = 0;
     bool building_ = false;
     bool inFrame_ = false;
     bool needsCompact_ = false;

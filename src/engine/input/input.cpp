@@ -72,6 +72,7 @@ void Input::Reset()
     pointer_ = {};
     keysDown_.clear();
     keysHeld_.clear();
+    captured_ = false;
 }
 
 } // namespace engine

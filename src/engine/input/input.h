@@ -33,12 +33,19 @@ struct PointerState {
 
 class Input {
 public:
-    static bool GetMouseButtonDown(int button) { return button == 0 && pointer_.pressed; }
-    static bool GetMouseButton(int button) { return button == 0 && pointer_.held; }
-    static bool GetMouseButtonUp(int button) { return button == 0 && pointer_.released; }
+    static bool GetMouseButtonDown(int button) { return !captured_ && button == 0 && pointer_.pressed; }
+    static bool GetMouseButton(int button) { return !captured_ && button == 0 && pointer_.held; }
+    static bool GetMouseButtonUp(int button) { return !captured_ && button == 0 && pointer_.released; }
     static glm::vec2 mousePosition() { return pointer_.position; }
-    static bool GetKeyDown(Key key) { return keysDown_.contains(key); }
-    static bool GetKey(Key key) { return keysHeld_.contains(key); }
+    static bool GetKeyDown(Key key) { return !captured_ && keysDown_.contains(key); }
+    static bool GetKey(Key key) { return !captured_ && keysHeld_.contains(key); }
+
+    // While captured (an advert covers the screen) the queries above report nothing; backends keep
+    // reporting, so a finger lifted meanwhile is still seen as lifted. pointer() and the key sets
+    // stay readable for whoever holds the capture.
+    static void SetCaptured(bool captured) { captured_ = captured; }
+    static bool captured() { return captured_; }
+    static bool KeyDownThisFrame(Key key) { return keysDown_.contains(key); }
 
     // For backends: start a new frame (per-frame flags cleared), then report what happened.
     static void BeginFrame();
@@ -54,6 +61,7 @@ private:
     static inline PointerState pointer_;
     static inline std::set<Key> keysDown_;
     static inline std::set<Key> keysHeld_;
+    static inline bool captured_ = false;
 };
 
 class InputBackend {

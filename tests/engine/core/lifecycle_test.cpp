@@ -143,3 +143,22 @@ TEST(Lifecycle, FindSeesActiveObjectsAndPaths)
     EXPECT_EQ(f.scene.Find("Level/Off"), nullptr);
     EXPECT_EQ(f.scene.Find("Nope"), nullptr);
 }
+
+TEST(Lifecycle, DestroyFromAwakeDuringTheSceneBuildWaitsForThePassToEnd)
+{
+    // A second manager of a kind removes itself while the scene is being built.
+    struct SelfRemover : ComponentOf<SelfRemover> {
+        void Awake() override { Scene::Current()->Destroy(&gameObject()); }
+    };
+    enginetest::SceneFixture f;
+    gCalls.clear();
+    f.scene.SetBuilder([](Scene& s, int) {
+        Add(s.CreateGameObject("a"), "a");
+        s.CreateGameObject("duplicate").AddComponent<SelfRemover>();
+        Add(s.CreateGameObject("b"), "b");
+    });
+    f.scene.LoadSceneNow(0);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    EXPECT_EQ(f.scene.Find("duplicate"), nullptr);
+    EXPECT_EQ(f.scene.objects().size(), 2u);
+}
