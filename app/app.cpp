@@ -8,6 +8,7 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/input/sdl_input_backend.h"
 #include "engine/platform/sdl_event_pump.h"
@@ -236,6 +237,8 @@ int RunApp(const AppOptions& o)
     const bool loopPumps = window && scripted;
     InputSystem input(std::move(backend));
     scene.AddSystem(&input);
+    // Declared after the scene so it goes first: bodies leave Bullet before their objects die.
+    PhysicsWorld physics(scene);
     // Services come after input (an advert overlay takes the pointer) and before the interface.
     Services::Attach(scene);
     // Interface routing runs after input; it fills the 2D draw list before the renderer draws it.

@@ -1,0 +1,3 @@
+#include "scenery/env_settings.h"
+
+void EnvSettings::Awake() { instance = this; }

@@ -1,0 +1,3 @@
+#include "scenery/prop_rotator.h"
+
+void PropRotator::FixedUpdate() { transform().Rotate(rotation, space); }
