@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
+#include "economy/shop_manager.h"
 #include "scene_catalog.h"
 
 #include <CLI/CLI.hpp>
@@ -113,6 +114,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
             ScreenshotRequest ignored;
             return ParseScreenshotRequest(text, ignored);
         });
+    cli.add_flag("--dev", o.dev, "Developer shortcuts: in the shop the A key starts a random unlock without coins");
     std::string ads = "simulated", adResult;
     cli.add_option("--ads", ads, "Advert network: simulated or off")->check(CLI::IsMember({"simulated", "off"}));
     cli.add_option("--ad-result", adResult, "End every advert this way: finished, skipped or failed")
@@ -211,6 +213,7 @@ int RunApp(const AppOptions& o)
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    Brackwater::ShopManager::devShortcuts = o.dev;
     Time::Reset();
     Scene scene;
     Scene::SetCurrent(&scene);

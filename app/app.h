@@ -26,6 +26,7 @@ struct AppOptions {
     std::string scene = "main";
     std::vector<ScreenshotRequest> screenshots;
     engine::ServiceOptions services; // adverts, haptics, browser, localization
+    bool dev = false;                // developer shortcuts (they ignore the coin balance)
 };
 
 // Reads "SECONDS:FILE"; returns an error message, empty on success.
