@@ -20,6 +20,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
+#include "carve_command.h"
 #include "economy/shop_manager.h"
 #include "scene_catalog.h"
 
@@ -119,11 +120,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     cli.add_option("--ads", ads, "Advert network: simulated or off")->check(CLI::IsMember({"simulated", "off"}));
     cli.add_option("--ad-result", adResult, "End every advert this way: finished, skipped or failed")
         ->check(CLI::IsMember({"finished", "skipped", "failed"}));
+    // `sandmarch carve ...` is a tool run, not a game: it does its work here and the program stops.
+    CarveOptions carve;
+    CLI::App* carveCommand = CarveCommand::AddTo(cli, carve);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
     o.services.ads = *engine::AdModeFromName(ads);
     o.services.adResult = engine::AdShowResultFromName(adResult);
     for (const std::string& text : screenshots) {
