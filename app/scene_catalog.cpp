@@ -1,6 +1,7 @@
 #include "scene_catalog.h"
 
 #include "content/demo_scene.h"
+#include "content/gallery_scene.h"
 #include "content/showcase_scene.h"
 
 #include <vector>
@@ -15,6 +16,7 @@ const std::vector<SceneEntry>& Catalog()
         {"main", 0, [](engine::Scene&, int) {}},
         // Everything the renderer draws, to look at (sandmarch --scene demo).
         {"demo", 0, [](engine::Scene& scene, int) { DemoScene::Build(scene); }},
+        {"gallery", 2, [](engine::Scene& s, int) { GalleryScene::Build(s); }},
         {"showcase", 1, [](engine::Scene& s, int) { BuildShowcaseScene(s, ShowcaseStandInCharacters()); }},
     };
     return catalog;
