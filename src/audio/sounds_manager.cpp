@@ -31,7 +31,7 @@ void SoundsManager::Play(engine::AudioSource* source, const std::string& what)
 {
     if (!Brackwater::SoundsButton::state || !Present(source, what)) return;
     source->Play();
-    engine::Trace::Emit("sound", {{"name", what}});
+    if (engine::Trace::enabled()) engine::Trace::Emit("sound", {{"name", what}});
 }
 
 void SoundsManager::Haptic(Trigger trigger)

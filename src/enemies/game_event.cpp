@@ -16,7 +16,8 @@ void GameEvent::Unregister(GameEventListener& listener)
 
 void GameEvent::RaiseEvent(const GameEventArgs* args)
 {
-    engine::Trace::Emit("game_event", {{"name", name}});
+    // Striking soldiers raise events every frame: build the trace fields only when a trace is open.
+    if (engine::Trace::enabled()) engine::Trace::Emit("game_event", {{"name", name}});
     for (size_t i = listeners.size(); i-- > 0;) {
         // A response may have removed more than its own listener: carry on from what is left.
         if (i >= listeners.size()) {
