@@ -21,6 +21,8 @@
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
 #include "carve_command.h"
+#include "content/level_loader.h"
+#include "progress/player_prefs_manager.h"
 #include "economy/shop_manager.h"
 #include "scene_catalog.h"
 
@@ -120,6 +122,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     cli.add_option("--ads", ads, "Advert network: simulated or off")->check(CLI::IsMember({"simulated", "off"}));
     cli.add_option("--ad-result", adResult, "End every advert this way: finished, skipped or failed")
         ->check(CLI::IsMember({"finished", "skipped", "failed"}));
+    cli.add_option("--level", o.level, "Start at this level index (0 is the first); it is saved as the current level")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--levels", o.levelsDir, "Play the level files of this folder (default assets/levels)");
+    cli.add_flag("--check-levels", o.checkLevels,
+                 "Check every level file (of --levels), print one line per problem and exit: 0 when all are fine");
     // `sandmarch carve ...` is a tool run, not a game: it does its work here and the program stops.
     CarveOptions carve;
     CLI::App* carveCommand = CarveCommand::AddTo(cli, carve);
@@ -129,6 +136,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         return cli.exit(e);
     }
     if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
+    // Checking the levels is a tool run too.
+    if (o.checkLevels)
+        return LevelLoader::CheckFolder(o.levelsDir.empty() ? LevelLoader::DefaultFolder() : o.levelsDir, std::cout);
     o.services.ads = *engine::AdModeFromName(ads);
     o.services.adResult = engine::AdShowResultFromName(adResult);
     for (const std::string& text : screenshots) {
@@ -142,6 +152,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
 int RunApp(const AppOptions& o)
 {
     using namespace engine;
+    if (!o.levelsDir.empty()) LevelLoader::SetFolder(o.levelsDir);
     if (!o.logFile.empty()) {
         if (!Log::OpenFile(o.logFile)) std::cerr << "warning: cannot write the log file " << o.logFile << "\n";
     } else if (!o.headless) {
@@ -204,6 +215,8 @@ int RunApp(const AppOptions& o)
         }
     });
     Prefs::Use(std::move(store));
+    // --level takes effect as if the player had reached that level: the scene spawns it from "LEVEL".
+    if (o.level) Brackwater::PlayerPrefsManager::SaveLevel(*o.level);
 
     // Services read the config and the language choice, so they start after the store.
     ServiceOptions services = o.services;

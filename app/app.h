@@ -24,6 +24,9 @@ struct AppOptions {
     std::string traceFile;
     std::string logFile;
     std::string scene = "main";
+    std::optional<int> level;       // --level: start at this level index (saved as "LEVEL")
+    std::string levelsDir;          // --levels: folder of level files; empty: assets/levels
+    bool checkLevels = false;       // --check-levels: check the level files and stop
     std::vector<ScreenshotRequest> screenshots;
     engine::ServiceOptions services; // adverts, haptics, browser, localization
     bool dev = false;                // developer shortcuts (they ignore the coin balance)

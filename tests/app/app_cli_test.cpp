@@ -71,9 +71,12 @@ TEST(AppCommandLine, SameSeedAndInputGiveTheSameTrace)
 {
     TempDir dir;
     auto input = dir.Write("in.txt", "0 tap 0.5 0.5\n0.2 drag 0.1 0.9 0.9 0.1 0.3\n0.7 key Space\n1.5 quit\n");
-    std::string common = "--headless --seed 7 --input " + input.string() + " --prefs-dir " + (dir.path / "p").string();
-    RunResult a = RunGame(common + " --trace " + (dir.path / "a.jsonl").string());
-    RunResult b = RunGame(common + " --trace " + (dir.path / "b.jsonl").string());
+    // Each run starts from a fresh install, as the same input must meet the same saved state.
+    std::string common = "--headless --seed 7 --input " + input.string();
+    RunResult a = RunGame(common + " --prefs-dir " + (dir.path / "pa").string() + " --trace " +
+                          (dir.path / "a.jsonl").string());
+    RunResult b = RunGame(common + " --prefs-dir " + (dir.path / "pb").string() + " --trace " +
+                          (dir.path / "b.jsonl").string());
     ASSERT_EQ(a.exitCode, 0) << a.output;
     ASSERT_EQ(b.exitCode, 0) << b.output;
     std::string ta = Read(dir.path / "a.jsonl");

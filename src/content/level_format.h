@@ -1,0 +1,93 @@
+#pragma once
+// The level file: one JSON file per layout (assets/levels/NN-name.json, played in file-name order).
+// docs/levels.md describes it with an example. In short:
+//
+//   {"format": 1,
+//    "level": {"enemyCharacter": 0, "enemyParentsThatTriggerLevelComplete": ["Enemies"]},
+//    "levelData": {"terrainSettings": {...}, "meshGridsDatas": [...]},
+//    "objects": [{"prefab": "Soldiers Parent", "params": {"count": 12}},
+//                {"prefab": "Gate", "position": [0, -1, 20], "params": {"effect": "Multiplier", "amount":
+//                3}},
+//                {"prefab": "Enemy Group", "name": "Enemies", "position": [0, 0, 60]},
+//                {"prefab": "Enemy", "parent": "Enemies", "position": [1, -0.5, 0]}, ...]}
+//
+// Reading checks everything before anything is built: a wrong type, a missing field, an unknown field,
+// prefab, parameter or tag, a number out of range (integers are range-checked before conversion,
+// numbers must be finite), too deep nesting, a bad terrain record, or a placement the game would trip
+// over (an enemy outside an enemy group, no "Soldiers Parent") refuses the layout with ONE message
+// naming the file and the JSON path: "assets/levels/03-gates.json: /objects/4/params/amount: expected
+// an integer from 1 to 100, found 1e+30".
+#include "content/prefabs.h"
+#include "content/prefabs_params.h"
+#include "terrain/terrain_generator_data.h"
+
+#include <glm/glm.hpp>
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One object of the layout, as the file places it.
+struct PlacedObject
+{
+    std::string prefab;
+    std::string name; // the prefab's own name unless the file gives one
+    std::optional<std::string> tag;
+    // Local pose under the parent; what the file leaves out is the prefab template's own.
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f}; // Euler angles, degrees
+    glm::vec3 scale{1.0f};
+    int parent = -1; // index of an earlier object, or -1 for the layout's root
+    PrefabParams params;
+    std::string jsonPath; // "/objects/4", for messages
+};
+
+// A checked layout, ready to be built.
+struct LevelFile
+{
+    std::string fileName; // as given, for messages
+    std::string name;     // the layout root's name: the file name without ".json"
+    int enemyCharacter = 0;
+    std::vector<int> enemyGroups; // object indices, in the file's order
+    int boss = -1;                // object index of level.boss, or -1
+    TerrainGeneratorDataPtr levelData;
+    std::vector<PlacedObject> objects;
+};
+
+struct LevelReadResult
+{
+    std::optional<LevelFile> level; // none when the layout was refused
+    std::string error;              // the one message: "<file>: <JSON path>: <what is wrong>"
+    // The terrain reader writes its own refusals to the log, so they are not logged again.
+    bool alreadyLogged = false;
+    bool ok() const { return level.has_value(); }
+};
+
+class LevelFormat
+{
+public:
+    static constexpr int kVersion = 1;
+    static constexpr int kMaxDepth = 16; // arrays and objects inside each other
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kMaxObjects = 20000;
+    static constexpr std::size_t kMaxNameLength = 100;
+    static constexpr double kMaxCoordinate = 100000.0; // world units, and degrees
+    static constexpr double kMaxScale = 1000.0;
+    static constexpr int kMaxEnemyCharacter = 1023;
+    static constexpr const char* kCrowdName = "Soldiers Parent";
+    static constexpr const char* kBossName = "Boss";
+
+    // `enemyCharacters`: how many enemy looks the game has, to range-check level.enemyCharacter;
+    // 0 checks only that it is not negative.
+    static LevelReadResult ReadText(std::string_view text, std::string_view fileName, const Prefabs& prefabs,
+                                    int enemyCharacters = 0);
+    static LevelReadResult Read(const nlohmann::json& document, std::string_view fileName,
+                                const Prefabs& prefabs, int enemyCharacters = 0);
+    static LevelReadResult ReadFile(const std::string& path, const Prefabs& prefabs, int enemyCharacters = 0);
+
+    // "NN-name.json": two or more digits, a dash, a name of letters, digits, '-' and '_'.
+    static bool IsLevelFileName(std::string_view fileName);
+};

@@ -1,0 +1,181 @@
+#include "content/level_loader.h"
+
+#include "content/character_library.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/services/asset_path.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string& FolderSetting()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string Display(const std::string& folder, const std::string& file)
+{
+    return folder.empty() || folder.ends_with('/') ? folder + file : folder + "/" + file;
+}
+
+// A tag override replaces the prefab's tag on every part that carries it, so a trap's moving blades
+// change along with its root.
+void Retag(engine::GameObject& root, const std::string& from, const std::string& to)
+{
+    std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& go) {
+        if (go.tag == from) go.tag = to;
+        for (engine::Transform* child : go.transform().children()) visit(child->gameObject());
+    };
+    visit(root);
+}
+
+} // namespace
+
+std::string LevelLoader::DefaultFolder() { return engine::AssetPath("levels"); }
+
+const std::string& LevelLoader::Folder()
+{
+    static std::string resolved;
+    resolved = FolderSetting().empty() ? DefaultFolder() : FolderSetting();
+    return resolved;
+}
+
+void LevelLoader::SetFolder(std::string folder) { FolderSetting() = std::move(folder); }
+
+std::vector<std::string> LevelLoader::ListLevelFiles(const std::string& folder,
+                                                     std::vector<std::string>& problems)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) {
+        problems.push_back(folder + ": no such folder of levels");
+        return {};
+    }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        std::string name = it->path().filename().string();
+        if (!name.ends_with(".json")) continue;
+        if (LevelFormat::IsLevelFileName(name))
+            names.push_back(name);
+        else
+            problems.push_back(
+                Display(folder, name) +
+                ": not a level file name (NN-name.json: two digits or more, a dash, a name); not played");
+    }
+    if (ec) problems.push_back(folder + ": cannot be listed: " + ec.message());
+    std::sort(names.begin(), names.end());
+    if (names.empty() && !ec) problems.push_back(folder + ": holds no level file (NN-name.json)");
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back(Display(folder, name));
+    return paths;
+}
+
+Level& LevelLoader::Build(const LevelFile& file, const Prefabs& prefabs, engine::Scene& templates)
+{
+    engine::GameObject& root = templates.CreateGameObject(file.name);
+    Level& level = root.AddComponent<Level>();
+    level.levelData = file.levelData;
+    level.enemyCharacter = file.enemyCharacter;
+
+    std::vector<engine::GameObject*> placed;
+    placed.reserve(file.objects.size());
+    for (const PlacedObject& o : file.objects) {
+        engine::Transform* parent =
+            o.parent >= 0 ? &placed[static_cast<size_t>(o.parent)]->transform() : &root.transform();
+        engine::GameObject* go = prefabs.Place(o.prefab, templates, parent, o.params);
+        // The reader only lets registered prefabs through; keep the indices right all the same.
+        if (!go) go = &templates.CreateGameObject(o.name, parent);
+        go->name = o.name;
+        if (o.tag) Retag(*go, std::string(go->tag), *o.tag);
+        engine::Transform& t = go->transform();
+        t.SetLocalPosition(o.position);
+        t.SetLocalEulerAngles(o.rotation);
+        t.SetLocalScale(o.scale);
+        placed.push_back(go);
+    }
+    for (int g : file.enemyGroups)
+        level.enemyParentsThatTriggerLevelComplete.push_back(&placed[static_cast<size_t>(g)]->transform());
+    if (file.boss >= 0) level.boss = &placed[static_cast<size_t>(file.boss)]->transform();
+    return level;
+}
+
+LevelLoadResult LevelLoader::LoadFile(const std::string& path, const Prefabs& prefabs,
+                                      engine::Scene& templates, int enemyCharacters)
+{
+    LevelReadResult read = LevelFormat::ReadFile(path, prefabs, enemyCharacters);
+    if (!read.ok()) {
+        if (!read.alreadyLogged) engine::Log::Error(kLogChannel, read.error + "; the layout is refused");
+        return {{}, read.error};
+    }
+    return {&Build(*read.level, prefabs, templates), {}};
+}
+
+LevelFolderResult LevelLoader::LoadFolder(const std::string& folder, const Prefabs& prefabs,
+                                          engine::Scene& templates, int enemyCharacters)
+{
+    LevelFolderResult result;
+    result.folder = folder;
+    std::vector<std::string> listing;
+    std::vector<std::string> files = ListLevelFiles(folder, listing);
+    for (const std::string& problem : listing) {
+        engine::Log::Warning(kLogChannel, problem);
+        result.problems.push_back(problem);
+    }
+    for (const std::string& path : files) {
+        LevelLoadResult loaded = LoadFile(path, prefabs, templates, enemyCharacters);
+        if (loaded.ok()) {
+            result.layouts.push_back(loaded.level);
+            result.files.push_back(path);
+        } else {
+            result.problems.push_back(loaded.error);
+        }
+    }
+    if (result.layouts.empty())
+        engine::Log::Error(kLogChannel,
+                           "no playable layout in " + folder + "; the game has no level to spawn");
+    else
+        engine::Log::Info(kLogChannel, std::to_string(result.layouts.size()) + " layouts from " + folder);
+    return result;
+}
+
+const LevelFolderResult& LevelLoader::Shared()
+{
+    static const LevelFolderResult shared = [] {
+        Prefabs& prefabs = Prefabs::Shared();
+        return LoadFolder(Folder(), prefabs, prefabs.templates(), CharacterLibrary::Shared().enemyCount());
+    }();
+    return shared;
+}
+
+int LevelLoader::CheckFolder(const std::string& folder, std::ostream& out, int enemyCharacters)
+{
+    if (enemyCharacters < 0) enemyCharacters = CharacterLibrary::Shared().enemyCount();
+    std::vector<std::string> problems;
+    std::vector<std::string> files = ListLevelFiles(folder, problems);
+    const Prefabs& prefabs = Prefabs::Shared();
+    // Each layout is also built, into a scratch scene that goes when the check ends.
+    engine::Scene scratch(engine::Scene::Kind::Templates);
+    int fine = 0;
+    for (const std::string& path : files) {
+        LevelReadResult read = LevelFormat::ReadFile(path, prefabs, enemyCharacters);
+        if (!read.ok()) {
+            problems.push_back(read.error);
+            continue;
+        }
+        Build(*read.level, prefabs, scratch);
+        ++fine;
+    }
+    for (const std::string& problem : problems) out << problem << "\n";
+    if (!problems.empty()) return 1;
+    out << fine << (fine == 1 ? " level" : " levels") << " in " << folder << ": all fine\n";
+    return 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Low-poly models and materials of the prefabs, assembled from the engine's primitives. Every model
+// is one mesh tinted by vertex colours, so all props of a kind share one mesh and one material and
+// draw in one instanced call. Helpers also attach the usual model child and colliders.
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+#include <vector>
+
+class PrefabModels
+{
+public:
+    struct Part
+    {
+        engine::MeshPtr mesh;
+        glm::mat4 transform{1.0f};
+        glm::vec4 color{1.0f};
+    };
+
+    // A placement matrix: scale, then the Euler rotation (degrees, Z, X, Y), then the offset.
+    static glm::mat4 At(glm::vec3 position, glm::vec3 eulerDegrees = glm::vec3(0.0f),
+                        glm::vec3 scale = glm::vec3(1.0f));
+    // One mesh out of the parts, each moved by its matrix and tinted by its colour.
+    static engine::MeshPtr Combine(std::string name, const std::vector<Part>& parts);
+    // A cone standing on the XZ plane, apex at y = height.
+    static engine::MeshPtr Cone(float radius, float height, int segments = 8);
+
+    // Shared materials: lit and coloured by the mesh, the same with alpha blending, and unlit glow.
+    static engine::MaterialPtr Solid();
+    static engine::MaterialPtr Translucent();
+    static engine::MaterialPtr Glow();
+
+    // --- models (origin at the feet or the base unless said)
+    static engine::MeshPtr SoldierFigure();
+    static engine::MeshPtr RecruitFigure();
+    static engine::MeshPtr EnemyFigure();
+    static engine::MeshPtr BossFigure();
+    // A saw blade turning about X (the blade stands in the YZ plane), centred on the origin.
+    static engine::MeshPtr SawBlade(float radius);
+    // A spiked ball on a chain hanging from the origin down to `length`.
+    static engine::MeshPtr Mace(float length);
+    static engine::MeshPtr Hammer(float length);
+    static engine::MeshPtr SpikeBed(glm::vec2 size);
+    static engine::MeshPtr Palm();
+    static engine::MeshPtr Rock();
+    static engine::MeshPtr Flag();
+
+    // A child holding a mesh drawn with `material`.
+    static engine::GameObject& AddModel(engine::Scene& scene, engine::GameObject& parent, std::string name,
+                                        engine::MeshPtr mesh, engine::MaterialPtr material,
+                                        glm::vec3 localPosition = glm::vec3(0.0f));
+    // A box collider on `object` (local units).
+    static engine::BoxCollider& AddBox(engine::GameObject& object, glm::vec3 center, glm::vec3 size,
+                                       bool trigger);
+    // The hit splash of the effect library as a child, inactive until the unit shows it.
+    static engine::GameObject& AddSplash(engine::Scene& scene, engine::GameObject& parent);
+};

@@ -1,0 +1,108 @@
+// The program's level options, run as a player or a level maker would: --check-levels over a folder,
+// --level saving the starting level before the scene loads.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    std::string out; // stdout only
+};
+
+ProgramRun Sandmarch(const std::string& args)
+{
+    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>/dev/null";
+    ProgramRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+struct TempFolder
+{
+    fs::path path;
+    TempFolder()
+    {
+        path = fs::temp_directory_path() / ("sandmarch-cli-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+};
+
+std::string Sample()
+{
+    std::ifstream in(fs::path(SANDMARCH_SOURCE_DIR) / "assets/levels/01-first-march.json");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST(LevelCommandLine, CheckLevelsPrintsOneLinePerProblemAndFails)
+{
+    TempFolder levels;
+    std::ofstream(levels.path / "01-good.json") << Sample();
+    nlohmann::json bad = nlohmann::json::parse(Sample());
+    bad["objects"][4]["tag"] = "SpinningSaw";
+    std::ofstream(levels.path / "02-bad-tag.json") << bad.dump();
+    std::ofstream(levels.path / "03-not-json.json") << "{\"format\": 1";
+
+    ProgramRun run = Sandmarch("--check-levels --levels " + levels.path.string());
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    std::istringstream lines(run.out);
+    std::string first, second, extra;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_FALSE(std::getline(lines, extra)) << run.out;
+    EXPECT_EQ(first.rfind((levels.path / "02-bad-tag.json").string() + ": /objects/4/tag: unknown tag", 0),
+              0u)
+        << first;
+    EXPECT_EQ(second.rfind((levels.path / "03-not-json.json").string() + ": /: not valid JSON", 0), 0u)
+        << second;
+}
+
+TEST(LevelCommandLine, CheckLevelsSummarisesAGoodFolder)
+{
+    TempFolder levels;
+    std::ofstream(levels.path / "01-good.json") << Sample();
+    ProgramRun run = Sandmarch("--check-levels --levels " + levels.path.string());
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, "1 level in " + levels.path.string() + ": all fine\n");
+}
+
+TEST(LevelCommandLine, LevelOptionSavesTheStartingLevel)
+{
+    TempFolder prefs;
+    // The saving does not depend on the scene; the small demo scene keeps the run short.
+    ProgramRun run =
+        Sandmarch("--headless --scene demo --max-frames 2 --level 7 --prefs-dir " + prefs.path.string());
+    ASSERT_EQ(run.exitCode, 0);
+    std::ifstream in(prefs.path / "prefs.json");
+    ASSERT_TRUE(in) << "the store was written";
+    std::stringstream s;
+    s << in.rdbuf();
+    nlohmann::json saved = nlohmann::json::parse(s.str());
+    ASSERT_TRUE(saved.contains("LEVEL")) << s.str();
+    EXPECT_EQ(saved["LEVEL"], 7);
+
+    EXPECT_NE(Sandmarch("--headless --scene demo --max-frames 1 --level -1").exitCode, 0)
+        << "a negative level is refused";
+}
