@@ -2,6 +2,7 @@
 
 #include "content/demo_scene.h"
 #include "content/gallery_scene.h"
+#include "content/prefs_soak_scene.h"
 #include "content/showcase_scene.h"
 
 #include <vector>
@@ -17,6 +18,8 @@ const std::vector<SceneEntry>& Catalog()
         // Everything the renderer draws, to look at (sandmarch --scene demo).
         {"demo", 0, [](engine::Scene& scene, int) { DemoScene::Build(scene); }},
         {"gallery", 2, [](engine::Scene& s, int) { GalleryScene::Build(s); }},
+        // Writes preferences every frame, for the kill test (sandmarch --headless --scene prefs-soak).
+        {"prefs-soak", 0, [](engine::Scene& s, int) { PrefsSoakScene::Build(s); }},
         {"showcase", 1, [](engine::Scene& s, int) { BuildShowcaseScene(s, ShowcaseStandInCharacters()); }},
     };
     return catalog;
