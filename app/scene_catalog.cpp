@@ -2,6 +2,7 @@
 
 #include "content/demo_scene.h"
 #include "content/gallery_scene.h"
+#include "content/main_scene.h"
 #include "content/prefs_soak_scene.h"
 #include "content/showcase_scene.h"
 
@@ -13,8 +14,8 @@ namespace {
 const std::vector<SceneEntry>& Catalog()
 {
     static const std::vector<SceneEntry> catalog = {
-        // Until the game's own scene lands, the main scene is empty.
-        {"main", 0, [](engine::Scene&, int) {}},
+        // The game.
+        {"main", 0, [](engine::Scene& scene, int) { MainScene::Build(scene); }},
         // Everything the renderer draws, to look at (sandmarch --scene demo).
         {"demo", 0, [](engine::Scene& scene, int) { DemoScene::Build(scene); }},
         {"gallery", 2, [](engine::Scene& s, int) { GalleryScene::Build(s); }},

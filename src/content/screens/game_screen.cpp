@@ -1,0 +1,44 @@
+#include "content/screens/game_screen.h"
+
+#include "engine/ui/slider.h"
+#include "ui/ui_manager.h"
+
+using namespace ScreenKit;
+
+engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
+{
+    engine::CanvasGroup& panel = Screen(c.scene, "Game", c.canvas);
+    engine::Transform& p = panel.transform();
+
+    c.ui.levelText =
+        &Label(c.scene, "LevelText", p, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}, "", 80.0f);
+
+    // The bar fills as the crowd nears the castle; it only shows, a touch on it digs as anywhere.
+    engine::GameObject& bar = Rect(c.scene, "ProgressBar", p, {0.5f, 1.0f}, {0.0f, -220.0f}, {720.0f, 56.0f});
+    auto& back = bar.AddComponent<engine::Image>();
+    back.sprite = ArtLibrary::Shared().Panel(PanelStyle::Dark, {720, 56}, 28.0f);
+    back.raycastTarget = false;
+    engine::GameObject& area =
+        Rect(c.scene, "Fill Area", bar.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    area.GetComponent<engine::RectTransform>()->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    area.GetComponent<engine::RectTransform>()->sizeDelta = {-16.0f, -16.0f};
+    engine::GameObject& fill =
+        Rect(c.scene, "Fill", area.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    auto& fillImage = fill.AddComponent<engine::Image>();
+    fillImage.color = {0.36f, 0.82f, 0.30f, 1.0f};
+    fillImage.cornerRadius = 20.0f;
+    fillImage.raycastTarget = false;
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.fillRect = fill.GetComponent<engine::RectTransform>();
+    slider.interactable = false;
+    c.ui.progressBar = &slider;
+    IconImage(c.scene, "Start", bar.transform(), {0.0f, 0.5f}, {-40.0f, 0.0f}, 70.0f, ::Icon::Crown);
+    IconImage(c.scene, "Finish", bar.transform(), {1.0f, 0.5f}, {40.0f, 0.0f}, 70.0f, ::Icon::Chest);
+
+    engine::GameObject& coins = Rect(c.scene, "Coins", p, {1.0f, 1.0f}, {-190.0f, -330.0f}, {300.0f, 96.0f});
+    Board(c.scene, "Back", coins.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {300.0f, 96.0f}, PanelStyle::Dark);
+    IconImage(c.scene, "Coin", coins.transform(), {0.5f, 0.5f}, {-100.0f, 0.0f}, 76.0f, ::Icon::Coin);
+    c.ui.gameCoinsText = &Label(c.scene, "CoinsText", coins.transform(), {0.5f, 0.5f}, {35.0f, 0.0f},
+                                {190.0f, 80.0f}, "0", 54.0f);
+    return panel;
+}

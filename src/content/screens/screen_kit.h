@@ -1,0 +1,78 @@
+#pragma once
+// Small helpers the screen builders share: rectangles, boards, captions and buttons in the
+// interface palette, and the bundle of scene parts a screen wires its buttons to.
+#include "content/art_library.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+
+#include <functional>
+#include <string>
+
+class AdManager;
+class SoundsManager;
+namespace Brackwater {
+class UIManager;
+class UIAnimator;
+class ShopManager;
+} // namespace Brackwater
+namespace Lootwick {
+class GameController;
+}
+
+// What the screens reach while they are built: the canvas, the screen manager and its partners.
+struct ScreenContext
+{
+    engine::Scene& scene;
+    engine::Transform& canvas;
+    Brackwater::UIManager& ui;
+    Brackwater::UIAnimator& animator;
+    AdManager& ads;
+    SoundsManager& sounds;
+    engine::Transform& soundSources; // the sources the sound switch mutes
+};
+
+namespace ScreenKit {
+
+inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr glm::vec4 kInk{0.22f, 0.16f, 0.10f, 1.0f}; // captions on the cream boards
+inline constexpr glm::vec4 kGold{1.0f, 0.83f, 0.25f, 1.0f};
+
+// A widget rectangle anchored at `anchor` of its parent, its pivot `position` from there.
+engine::GameObject& Rect(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                         glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
+// A full-screen panel with a canvas group, hidden until the screen manager shows it.
+engine::CanvasGroup& Screen(engine::Scene& scene, const std::string& name, engine::Transform& parent);
+engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                       glm::vec2 anchor, glm::vec2 position, glm::vec2 size, engine::SpritePtr sprite,
+                       glm::vec4 color = kWhite);
+engine::Image& IconImage(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                         glm::vec2 anchor, glm::vec2 position, float size, ::Icon icon);
+engine::Image& Board(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                     glm::vec2 anchor, glm::vec2 position, glm::vec2 size, PanelStyle style);
+// A caption; the text with an outline-like shadow is left to the art: plain, centred, best fit.
+engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text,
+                    float fontSize, glm::vec4 color = kWhite);
+// A button whose object is `name` (the handler it calls) with a face of `style`; `caption` may be
+// empty (an icon-only button). The caption's Text is the button's child "Text".
+engine::Button& FaceButton(engine::Scene& scene, const std::string& name, engine::Transform& parent,
+                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, ButtonStyle style,
+                           const std::string& caption, float fontSize = 56.0f);
+// The caption made by FaceButton, or null.
+engine::Text* CaptionOf(engine::Button& button);
+
+// Adds a call on `target` to the button's click list.
+template <class T> void OnClick(engine::Button& button, T& target, std::function<void(T&)> call)
+{
+    button.onClick.AddListener<T>(target, std::move(call));
+}
+
+// The localized text of a word id.
+std::string Word(std::string_view wordId);
+
+} // namespace ScreenKit

@@ -1,0 +1,270 @@
+#include "audio/sounds_button.h"
+#include "audio/vibration_button.h"
+#include "content/main_scene.h"
+#include "content/screens/settings_screen.h"
+#include "engine/core/log.h"
+#include "engine/core/screen.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics2d/physics_2d_system.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/services/localization_service.h"
+#include "engine/services/services.h"
+#include "engine/test_support.h"
+#include "engine/ui/button_directory.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+#include "terrain/raycaster.h"
+#include "ui/ui_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+
+using Brackwater::UIManager;
+
+namespace {
+
+class StepInput : public engine::InputBackend
+{
+public:
+    std::function<void()> next;
+    void Poll() override
+    {
+        if (auto f = std::exchange(next, nullptr)) f();
+    }
+};
+
+// The game scene as the program runs it headless: input, physics, services, interface, 2D contacts.
+struct MainSceneFixture : enginetest::SceneFixture
+{
+    StepInput* pointer = nullptr;
+    std::unique_ptr<engine::InputSystem> input;
+    std::unique_ptr<engine::PhysicsWorld> physics;
+    engine::UiSystem ui;
+    engine::Physics2DSystem physics2d;
+
+    explicit MainSceneFixture(glm::ivec2 window = {1080, 1920}, const std::string& language = "en")
+    {
+        engine::Screen::SetSize(window.x, window.y);
+        engine::Prefs::Use(nullptr);
+        engine::Services::Reset();
+        engine::ServiceOptions options;
+        options.headless = true;
+        EXPECT_EQ(engine::Services::Install(options), "");
+        EXPECT_TRUE(engine::Services::localization().SetLanguage(language));
+        engine::Input::Reset();
+        UIManager::gameState = UIManager::GameState::MENU;
+        UIManager::COINS = 0;
+        Brackwater::SoundsButton::state = true;
+        Brackwater::VibrationButton::state = true;
+
+        auto backend = std::make_unique<StepInput>();
+        pointer = backend.get();
+        input = std::make_unique<engine::InputSystem>(std::move(backend));
+        scene.AddSystem(input.get());
+        physics = std::make_unique<engine::PhysicsWorld>(scene);
+        engine::Services::Attach(scene);
+        scene.AddSystem(&ui);
+        scene.AddSystem(&physics2d);
+        engine::Log::ResetCounts();
+        scene.SetBuilder([](engine::Scene& s, int) { MainScene::Build(s); });
+        scene.LoadSceneNow(0);
+        Frames(3);
+    }
+    ~MainSceneFixture()
+    {
+        scene.Clear();
+        physics.reset();
+        engine::Services::Detach(scene);
+        engine::Services::Shutdown();
+        engine::Services::Reset();
+        engine::Prefs::Use(nullptr);
+        engine::Input::Reset();
+        engine::Time::SetTimeScale(1.0f);
+        engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+        UIManager::gameState = UIManager::GameState::MENU;
+        UIManager::COINS = 0;
+    }
+
+    void Tap(glm::vec2 pixel)
+    {
+        pointer->next = [pixel] { engine::Input::PointerDown(pixel); };
+        Frames(1);
+        pointer->next = [] { engine::Input::PointerUp(); };
+        Frames(1);
+    }
+
+    UIManager& manager() { return *scene.FindObjectOfType<UIManager>(); }
+
+    // Where the dig ray through `pixel` meets the playfield, if anywhere.
+    std::optional<glm::vec3> PlayfieldHit(glm::vec2 pixel)
+    {
+        Raycaster* raycaster = scene.FindObjectOfType<Raycaster>();
+        engine::Camera* camera = raycaster ? raycaster->GetComponent<engine::Camera>() : nullptr;
+        if (!camera) return std::nullopt;
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(camera->ScreenPointToRay(pixel), hit, engine::Physics::kInfinity,
+                                      raycaster->raycasterMask))
+            return std::nullopt;
+        return hit.point;
+    }
+};
+
+const std::vector<std::string> kMenuButtons{"SetSettings", "SetShop", "OnClickAddSoldier",
+                                            "OnClickPowerUpSoldier"};
+
+} // namespace
+
+TEST(MainScene, BuildsAndOpensOnTheMenuWithoutComplaint)
+{
+    MainSceneFixture f;
+    f.Frames(60);
+    EXPECT_EQ(UIManager::gameState, UIManager::GameState::MENU);
+    EXPECT_NE(f.scene.FindObjectOfType<Raycaster>(), nullptr);
+    EXPECT_EQ(engine::Log::WarningCount(), 0);
+    EXPECT_EQ(engine::Log::ErrorCount(), 0);
+}
+
+// The menu's buttons must never start play: the ray through each one either misses the playfield or
+// meets it in the menu's own area. A tap on the open sand does start play, so the check can fail.
+TEST(MainScene, MenuButtonsNeverStartPlay)
+{
+    for (glm::ivec2 window : {glm::ivec2{1080, 1920}, glm::ivec2{540, 960}, glm::ivec2{720, 1600},
+                              glm::ivec2{1080, 2400}, glm::ivec2{900, 1200}}) {
+        const std::string where = std::to_string(window.x) + "x" + std::to_string(window.y);
+        for (const std::string& name : kMenuButtons) {
+            MainSceneFixture f(window);
+            std::optional<glm::vec2> centre = engine::LocateButton(f.scene, name);
+            ASSERT_TRUE(centre) << name << " is not on screen at " << where;
+            std::optional<glm::vec3> hit = f.PlayfieldHit(*centre);
+            if (hit) {
+                EXPECT_FALSE(Raycaster::StartsPlay(*hit))
+                    << name << " at " << where << " meets the playfield at (" << hit->x << ", " << hit->z
+                    << ")";
+            }
+            f.Tap(*centre);
+            EXPECT_NE(UIManager::gameState, UIManager::GameState::GAME)
+                << name << " started play at " << where;
+        }
+        MainSceneFixture open(window);
+        const glm::vec2 sand{window.x * 0.5f, window.y * 0.55f};
+        ASSERT_TRUE(open.PlayfieldHit(sand)) << where;
+        open.Tap(sand);
+        EXPECT_EQ(UIManager::gameState, UIManager::GameState::GAME) << where;
+    }
+}
+
+// Every button of every screen calls something, and each handler the screens name has its button.
+TEST(MainScene, EveryButtonReachesAHandler)
+{
+    MainSceneFixture f;
+    // The shop fills its character buttons' click lists on its first frame.
+    f.manager().SetShop();
+    f.Frames(2);
+    std::set<std::string> names;
+    for (const engine::ButtonListing& listing : engine::ListButtons(f.scene)) {
+        ASSERT_TRUE(listing.button);
+        names.insert(listing.button->gameObject().name);
+        EXPECT_GT(listing.handlerCount, 0u) << listing.path << " calls nothing";
+    }
+    std::vector<std::string> expected{"OnClickAddSoldier",
+                                      "OnClickPowerUpSoldier",
+                                      "SetShop",
+                                      "SetSettings",
+                                      "CloseSettings",
+                                      "NextLevelButtonCallback",
+                                      "OnClickNextLevelDouble",
+                                      "OnClickSkip",
+                                      "OnClickRetryButton",
+                                      "OnClickRate",
+                                      "CloseReview",
+                                      "OnClickPrivacy",
+                                      "SwitchSoundState",
+                                      "SwitchVibrationState",
+                                      "CloseShop",
+                                      "UnlockItem",
+                                      "OnClickRewardGetCoin",
+                                      "OnClickCallRewardedAd",
+                                      "Close"};
+    for (int i = 0; i < 9; ++i) {
+        expected.push_back("SelectItem" + std::to_string(i));
+        expected.push_back("LootboxSelected" + std::to_string(i));
+    }
+    for (int i = 1; i <= 5; ++i) expected.push_back("OnClickReviewStar_" + std::to_string(i));
+    for (const char* code : SettingsScreen::kLanguages)
+        expected.push_back(SettingsScreen::LanguageButtonName(code));
+    for (const std::string& name : expected) EXPECT_TRUE(names.count(name)) << "no button named " << name;
+}
+
+// Pressing a screen's buttons by name does what their names say.
+TEST(MainScene, NamedButtonsCallTheirHandlers)
+{
+    MainSceneFixture f;
+    f.Tap(*engine::LocateButton(f.scene, "SetSettings"));
+    EXPECT_EQ(UIManager::gameState, UIManager::GameState::SETTINGS);
+    const bool soundBefore = Brackwater::SoundsButton::state;
+    f.Tap(*engine::LocateButton(f.scene, "SwitchSoundState"));
+    f.Frames(30);
+    EXPECT_NE(Brackwater::SoundsButton::state, soundBefore);
+    f.Tap(*engine::LocateButton(f.scene, "CloseSettings"));
+    EXPECT_EQ(UIManager::gameState, UIManager::GameState::MENU);
+    EXPECT_FALSE(engine::LocateButton(f.scene, "CloseSettings")) << "the settings stay clickable on the menu";
+}
+
+// In every language each screen's captions come from the tables: no word id is missing (the
+// localization warns about those) and no caption shows a raw id.
+TEST(MainScene, EveryCaptionIsTranslated)
+{
+    const std::regex wordId("[a-z]+(_[a-z0-9]+)+");
+    for (const char* language : SettingsScreen::kLanguages) {
+        MainSceneFixture f({1080, 1920}, language);
+        UIManager& ui = f.manager();
+        ui.SetGame();
+        ui.SetGameover();
+        ui.SetSettings();
+        ui.SetMiniGame();
+        ui.SetReview();
+        ui.SetShop();
+        f.Frames(3);
+        for (const auto& object : f.scene.objects())
+            for (engine::Text* text : object->GetComponents<engine::Text>())
+                EXPECT_FALSE(std::regex_match(text->text, wordId))
+                    << language << ": " << engine::ObjectPath(text->gameObject()) << " shows \"" << text->text
+                    << "\"";
+        EXPECT_EQ(engine::Log::WarningCount(), 0) << language;
+        EXPECT_EQ(engine::Log::ErrorCount(), 0) << language;
+    }
+}
+
+// On the level-complete screen the needle swings over the bar and the double button offers the
+// level's reward times the factor of the zone under it.
+TEST(MainScene, DoubleButtonShowsTheMultipliedReward)
+{
+    MainSceneFixture f;
+    UIManager& ui = f.manager();
+    ui.SetLevelComplete(3);
+    const std::string base = ui.levelCompleteGiftCoins->text;
+    ASSERT_EQ(base.front(), '+');
+    const int reward = std::stoi(base.substr(1));
+    ASSERT_GT(reward, 0);
+    std::set<int> factors;
+    for (int frame = 0; frame < 240; ++frame) {
+        f.Frames(1);
+        const std::string offer = ui.levelCompleteMultiCoin->text;
+        ASSERT_EQ(offer.front(), '+');
+        const int amount = std::stoi(offer.substr(1));
+        if (amount == 0) continue; // before the first contact
+        ASSERT_EQ(amount % reward, 0) << offer;
+        factors.insert(amount / reward);
+    }
+    EXPECT_EQ(factors, (std::set<int>{2, 3, 4, 5}))
+        << "the needle should pass every zone within four seconds";
+}
