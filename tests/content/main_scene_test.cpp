@@ -268,3 +268,22 @@ TEST(MainScene, DoubleButtonShowsTheMultipliedReward)
     EXPECT_EQ(factors, (std::set<int>{2, 3, 4, 5}))
         << "the needle should pass every zone within four seconds";
 }
+
+TEST(MainScene, EverySoldierWearsItsModelAsChildFourWithTheHiddenWeapon)
+{
+    MainSceneFixture f;
+    engine::GameObject* crowd = f.scene.Find("Soldiers Parent");
+    ASSERT_NE(crowd, nullptr);
+    ASSERT_GT(crowd->transform().childCount(), 0);
+    for (engine::Transform* soldier : crowd->transform().children()) {
+        ASSERT_GT(soldier->childCount(), 4) << soldier->gameObject().name;
+        engine::Transform* model = soldier->GetChild(4);
+        engine::Transform* forearm =
+            model->Find("Bip001/Bip001 Pelvis/Bip001 Spine/Bip001 Spine1/Bip001 Spine2/"
+                        "Bip001 R Clavicle/Bip001 R UpperArm/Bip001 R Forearm");
+        ASSERT_NE(forearm, nullptr) << model->gameObject().name;
+        ASSERT_GT(forearm->childCount(), 1);
+        EXPECT_FALSE(forearm->GetChild(1)->gameObject().activeSelf())
+            << "the weapon shows only after a power-up";
+    }
+}
