@@ -1,5 +1,8 @@
 #include "app.h"
 
+#include "carve_command.h"
+#include "content/level_loader.h"
+#include "economy/shop_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/automation/trace.h"
 #include "engine/core/log.h"
@@ -8,9 +11,9 @@
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
 #include "engine/input/scripted_input.h"
+#include "engine/input/sdl_input_backend.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics2d/physics_2d_system.h"
-#include "engine/input/sdl_input_backend.h"
 #include "engine/platform/sdl_event_pump.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/file_pref_backend.h"
@@ -20,10 +23,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
-#include "carve_command.h"
-#include "content/level_loader.h"
 #include "progress/player_prefs_manager.h"
-#include "economy/shop_manager.h"
 #include "scene_catalog.h"
 
 #include <CLI/CLI.hpp>
@@ -60,7 +60,8 @@ nlohmann::json TraceValue(const engine::PrefValue& v)
 
 // Asks for each screenshot in the first frame whose game time has reached its moment, so that frame
 // is the one saved.
-class ScreenshotSchedule : public engine::SceneSystem {
+class ScreenshotSchedule : public engine::SceneSystem
+{
 public:
     explicit ScreenshotSchedule(std::vector<ScreenshotRequest> requests) : pending_(std::move(requests)) {}
     void OnFrameStart(engine::Scene&) override
@@ -98,13 +99,16 @@ std::string ParseScreenshotRequest(const std::string& text, ScreenshotRequest& o
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
 {
     CLI::App cli{"Sandmarch: carve channels in the sand and march your crowd to the castle."};
-    cli.add_flag("--headless", o.headless, "No window, sound or GPU; fixed 1/60 s frames, as fast as possible");
-    cli.add_option("--prefs-dir", o.prefsDir, "Folder of the saved progress (default $XDG_DATA_HOME/sandmarch)");
+    cli.add_flag("--headless", o.headless,
+                 "No window, sound or GPU; fixed 1/60 s frames, as fast as possible");
+    cli.add_option("--prefs-dir", o.prefsDir,
+                   "Folder of the saved progress (default $XDG_DATA_HOME/sandmarch)");
     cli.add_option("--seed", o.seed, "Seed of the random source (same seed and input give the same run)");
     cli.add_option("--max-frames", o.maxFrames, "Quit after this many frames");
     cli.add_option("--max-seconds", o.maxSeconds, "Quit after this many seconds of game time")
         ->check(CLI::NonNegativeNumber);
-    cli.add_option("--input", o.inputFile, "Scripted input file (one event per line, see docs/automation.md)");
+    cli.add_option("--input", o.inputFile,
+                   "Scripted input file (one event per line, see docs/automation.md)");
     cli.add_option("--trace", o.traceFile, "Write game events to this file as JSON lines");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_option("--scene", o.scene, "Scene to start: " + SceneNames())->check([](const std::string& name) {
@@ -117,16 +121,20 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
             ScreenshotRequest ignored;
             return ParseScreenshotRequest(text, ignored);
         });
-    cli.add_flag("--dev", o.dev, "Developer shortcuts: in the shop the A key starts a random unlock without coins");
+    cli.add_flag("--dev", o.dev,
+                 "Developer shortcuts: in the shop the A key starts a random unlock without coins");
     std::string ads = "simulated", adResult;
-    cli.add_option("--ads", ads, "Advert network: simulated or off")->check(CLI::IsMember({"simulated", "off"}));
+    cli.add_option("--ads", ads, "Advert network: simulated or off")
+        ->check(CLI::IsMember({"simulated", "off"}));
     cli.add_option("--ad-result", adResult, "End every advert this way: finished, skipped or failed")
         ->check(CLI::IsMember({"finished", "skipped", "failed"}));
-    cli.add_option("--level", o.level, "Start at this level index (0 is the first); it is saved as the current level")
+    cli.add_option("--level", o.level,
+                   "Start at this level index (0 is the first); it is saved as the current level")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--levels", o.levelsDir, "Play the level files of this folder (default assets/levels)");
-    cli.add_flag("--check-levels", o.checkLevels,
-                 "Check every level file (of --levels), print one line per problem and exit: 0 when all are fine");
+    cli.add_flag(
+        "--check-levels", o.checkLevels,
+        "Check every level file (of --levels), print one line per problem and exit: 0 when all are fine");
     // `sandmarch carve ...` is a tool run, not a game: it does its work here and the program stops.
     CarveOptions carve;
     CLI::App* carveCommand = CarveCommand::AddTo(cli, carve);
@@ -138,7 +146,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
     // Checking the levels is a tool run too.
     if (o.checkLevels)
-        return LevelLoader::CheckFolder(o.levelsDir.empty() ? LevelLoader::DefaultFolder() : o.levelsDir, std::cout);
+        return LevelLoader::CheckFolder(o.levelsDir.empty() ? LevelLoader::DefaultFolder() : o.levelsDir,
+                                        std::cout);
     o.services.ads = *engine::AdModeFromName(ads);
     o.services.adResult = engine::AdShowResultFromName(adResult);
     for (const std::string& text : screenshots) {
@@ -154,7 +163,8 @@ int RunApp(const AppOptions& o)
     using namespace engine;
     if (!o.levelsDir.empty()) LevelLoader::SetFolder(o.levelsDir);
     if (!o.logFile.empty()) {
-        if (!Log::OpenFile(o.logFile)) std::cerr << "warning: cannot write the log file " << o.logFile << "\n";
+        if (!Log::OpenFile(o.logFile))
+            std::cerr << "warning: cannot write the log file " << o.logFile << "\n";
     } else if (!o.headless) {
         Log::OpenFile(StateFolder() + "/sandmarch.log");
     }
@@ -181,8 +191,9 @@ int RunApp(const AppOptions& o)
         std::unique_ptr<GlesRenderBackend> gles;
         if (window) gles = GlesRenderBackend::Create(error);
         if (!gles) {
-            std::cerr << "error: " << error << "\n"
-                      << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use --headless.\n";
+            std::cerr
+                << "error: " << error << "\n"
+                << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use --headless.\n";
             return 1;
         }
         renderBackend = std::move(gles);
@@ -209,9 +220,15 @@ int RunApp(const AppOptions& o)
     auto store = std::make_unique<PrefStore>(std::make_unique<FilePrefBackend>(o.prefsDir));
     store->SetWriteListener([](const PrefWrite& w) {
         switch (w.kind) {
-        case PrefWriteKind::Set: Trace::Emit("pref", {{"key", w.key}, {"value", TraceValue(*w.value)}}); break;
-        case PrefWriteKind::DeleteKey: Trace::Emit("pref", {{"key", w.key}, {"deleted", true}}); break;
-        case PrefWriteKind::DeleteAll: Trace::Emit("pref", {{"deleted_all", true}}); break;
+        case PrefWriteKind::Set:
+            Trace::Emit("pref", {{"key", w.key}, {"value", TraceValue(*w.value)}});
+            break;
+        case PrefWriteKind::DeleteKey:
+            Trace::Emit("pref", {{"key", w.key}, {"deleted", true}});
+            break;
+        case PrefWriteKind::DeleteAll:
+            Trace::Emit("pref", {{"deleted_all", true}});
+            break;
         }
     });
     Prefs::Use(std::move(store));
@@ -294,7 +311,8 @@ int RunApp(const AppOptions& o)
             // Real time, paced to the target frame rate.
             int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
             auto frameLength = std::chrono::duration<double>(1.0 / fps);
-            std::this_thread::sleep_until(last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength));
+            std::this_thread::sleep_until(
+                last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength));
             auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<float>(now - last).count();
             last = now;

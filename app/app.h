@@ -9,24 +9,26 @@
 
 namespace sandmarch {
 
-struct ScreenshotRequest {
+struct ScreenshotRequest
+{
     double seconds = 0.0; // game time
     std::string path;
 };
 
-struct AppOptions {
+struct AppOptions
+{
     bool headless = false;
-    std::string prefsDir;           // empty: the default data folder
-    std::optional<uint64_t> seed;   // none: a fixed seed when headless, the clock otherwise
+    std::string prefsDir;         // empty: the default data folder
+    std::optional<uint64_t> seed; // none: a fixed seed when headless, the clock otherwise
     std::optional<uint64_t> maxFrames;
     std::optional<double> maxSeconds; // game time
     std::string inputFile;
     std::string traceFile;
     std::string logFile;
     std::string scene = "main";
-    std::optional<int> level;       // --level: start at this level index (saved as "LEVEL")
-    std::string levelsDir;          // --levels: folder of level files; empty: assets/levels
-    bool checkLevels = false;       // --check-levels: check the level files and stop
+    std::optional<int> level; // --level: start at this level index (saved as "LEVEL")
+    std::string levelsDir;    // --levels: folder of level files; empty: assets/levels
+    bool checkLevels = false; // --check-levels: check the level files and stop
     std::vector<ScreenshotRequest> screenshots;
     engine::ServiceOptions services; // adverts, haptics, browser, localization
     bool dev = false;                // developer shortcuts (they ignore the coin balance)

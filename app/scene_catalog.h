@@ -7,7 +7,8 @@
 
 namespace sandmarch {
 
-struct SceneEntry {
+struct SceneEntry
+{
     std::string name;
     int index;
     std::function<void(engine::Scene&, int index)> build;

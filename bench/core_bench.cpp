@@ -8,7 +8,8 @@ using namespace engine;
 
 namespace {
 
-struct Mover : ComponentOf<Mover> {
+struct Mover : ComponentOf<Mover>
+{
     float speed = 1.0f;
     void Update() override
     {
@@ -18,7 +19,8 @@ struct Mover : ComponentOf<Mover> {
     }
 };
 
-struct Linked : ComponentOf<Linked> {
+struct Linked : ComponentOf<Linked>
+{
     Ref<Transform> bone;
     Ref<GameObject> weapon;
     void VisitRefs(RefVisitor& v) override

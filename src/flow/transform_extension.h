@@ -4,7 +4,8 @@
 
 namespace Brackwater {
 
-class TransformExtension {
+class TransformExtension
+{
 public:
     // Detaches every child of `parent` and destroys it, until none is left. The children are gone from
     // the hierarchy at once; the objects themselves go at the end of the frame.

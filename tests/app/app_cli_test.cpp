@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
+struct RunResult
+{
     int exitCode;
     std::string output; // stdout and stderr
 };
@@ -38,7 +39,8 @@ std::string Read(const fs::path& p)
     return s.str();
 }
 
-struct TempDir {
+struct TempDir
+{
     fs::path path;
     TempDir()
     {
@@ -60,8 +62,8 @@ TEST(AppCommandLine, MalformedInputStopsTheRunBeforeItStarts)
 {
     TempDir dir;
     auto input = dir.Write("in.txt", "0 tap 0.5 0.5\n1 tapp 0.5 0.5\n");
-    RunResult run = RunGame("--headless --prefs-dir " + (dir.path / "p").string() + " --input " + input.string() +
-                      " --trace " + (dir.path / "t.jsonl").string());
+    RunResult run = RunGame("--headless --prefs-dir " + (dir.path / "p").string() + " --input " +
+                            input.string() + " --trace " + (dir.path / "t.jsonl").string());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.output.find(input.string() + ":2: unknown event 'tapp'"), std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(dir.path / "t.jsonl") && !Read(dir.path / "t.jsonl").empty());
@@ -70,7 +72,8 @@ TEST(AppCommandLine, MalformedInputStopsTheRunBeforeItStarts)
 TEST(AppCommandLine, SameSeedAndInputGiveTheSameTrace)
 {
     TempDir dir;
-    auto input = dir.Write("in.txt", "0 tap 0.5 0.5\n0.2 drag 0.1 0.9 0.9 0.1 0.3\n0.7 key Space\n1.5 quit\n");
+    auto input =
+        dir.Write("in.txt", "0 tap 0.5 0.5\n0.2 drag 0.1 0.9 0.9 0.1 0.3\n0.7 key Space\n1.5 quit\n");
     // Each run starts from a fresh install, as the same input must meet the same saved state.
     std::string common = "--headless --seed 7 --input " + input.string();
     RunResult a = RunGame(common + " --prefs-dir " + (dir.path / "pa").string() + " --trace " +
@@ -90,12 +93,16 @@ TEST(AppCommandLine, MaxFramesAndMaxSecondsEndTheRun)
 {
     TempDir dir;
     std::string prefs = " --prefs-dir " + (dir.path / "p").string();
-    RunResult frames = RunGame("--headless --max-frames 30 --trace " + (dir.path / "f.jsonl").string() + prefs);
+    RunResult frames =
+        RunGame("--headless --max-frames 30 --trace " + (dir.path / "f.jsonl").string() + prefs);
     ASSERT_EQ(frames.exitCode, 0) << frames.output;
-    EXPECT_NE(Read(dir.path / "f.jsonl").find(R"("f":30,"ev":"quit","reason":"max_frames")"), std::string::npos);
-    RunResult seconds = RunGame("--headless --max-seconds 2 --trace " + (dir.path / "s.jsonl").string() + prefs);
+    EXPECT_NE(Read(dir.path / "f.jsonl").find(R"("f":30,"ev":"quit","reason":"max_frames")"),
+              std::string::npos);
+    RunResult seconds =
+        RunGame("--headless --max-seconds 2 --trace " + (dir.path / "s.jsonl").string() + prefs);
     ASSERT_EQ(seconds.exitCode, 0) << seconds.output;
-    EXPECT_NE(Read(dir.path / "s.jsonl").find(R"("f":120,"ev":"quit","reason":"max_seconds")"), std::string::npos);
+    EXPECT_NE(Read(dir.path / "s.jsonl").find(R"("f":120,"ev":"quit","reason":"max_seconds")"),
+              std::string::npos);
 }
 
 TEST(AppCommandLine, DamagedPreferenceFileIsSetAsideAndTheGameGoesOn)
@@ -103,22 +110,23 @@ TEST(AppCommandLine, DamagedPreferenceFileIsSetAsideAndTheGameGoesOn)
     TempDir dir;
     fs::create_directories(dir.path / "p");
     dir.Write("p/prefs.json", "{\"COINS\": 12");
-    RunResult run = RunGame("--headless --max-frames 5 --prefs-dir " + (dir.path / "p").string() + " --trace " +
-                      (dir.path / "t.jsonl").string());
+    RunResult run = RunGame("--headless --max-frames 5 --prefs-dir " + (dir.path / "p").string() +
+                            " --trace " + (dir.path / "t.jsonl").string());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     bool movedAside = false;
     for (auto& e : fs::directory_iterator(dir.path / "p"))
         movedAside |= e.path().filename().string().rfind("prefs.json.bad-", 0) == 0;
     EXPECT_TRUE(movedAside);
     std::string trace = Read(dir.path / "t.jsonl");
-    EXPECT_NE(trace.find(R"("ev":"log","channel":"prefs","level":"error","message":)"), std::string::npos) << trace;
+    EXPECT_NE(trace.find(R"("ev":"log","channel":"prefs","level":"error","message":)"), std::string::npos)
+        << trace;
 }
 
 TEST(AppCommandLine, HelpListsTheOptions)
 {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--prefs-dir", "--seed", "--max-frames", "--max-seconds", "--input",
-                               "--trace"})
+    for (const char* option :
+         {"--headless", "--prefs-dir", "--seed", "--max-frames", "--max-seconds", "--input", "--trace"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }

@@ -5,7 +5,8 @@
 
 namespace enginetest {
 
-struct SceneFixture {
+struct SceneFixture
+{
     engine::Scene scene;
     SceneFixture()
     {

@@ -13,7 +13,8 @@ TEST(TransformExtension, ClearDetachesAtOnceAndDestroysAtTheEndOfTheFrame)
     engine::Ref<engine::GameObject> b(f.scene.CreateGameObject("b", &parent.transform()));
     f.scene.CreateGameObject("grandchild", &b->transform());
 
-    struct Clearer : engine::ComponentOf<Clearer> {
+    struct Clearer : engine::ComponentOf<Clearer>
+    {
         bool cleared = false;
         bool childrenGoneAtOnce = false;
         void Update() override

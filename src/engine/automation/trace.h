@@ -9,7 +9,8 @@
 
 namespace engine {
 
-class Trace {
+class Trace
+{
 public:
     // Opens (truncates) the file; false with a logged error when it cannot be written.
     static bool Open(const std::string& path);

@@ -16,7 +16,8 @@ class Transform;
 class Collider;
 class Collider2D;
 
-class Component : public Object {
+class Component : public Object
+{
 public:
     Component() = default;
     // A copy starts its life afresh: no hooks have run on it yet.
@@ -31,8 +32,7 @@ public:
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
 
-    template <class T>
-    T* GetComponent() const;
+    template <class T> T* GetComponent() const;
 
     // Hooks. Awake and OnEnable run when the component's object is active for the first time; Start
     // before its first Update; OnDisable when it or its object stops being active; OnDestroy last.
@@ -66,8 +66,8 @@ private:
     bool queuedForStart_ = false;
 };
 
-template <class Derived, class Base = Component>
-class ComponentOf : public Base {
+template <class Derived, class Base = Component> class ComponentOf : public Base
+{
 public:
     using Base::Base;
     std::unique_ptr<Component> Clone() const override

@@ -6,8 +6,7 @@ namespace engine {
 
 GameObject::GameObject(Scene* scene, std::string name_)
     : name(std::move(name_)), scene_(scene), transform_(std::make_unique<Transform>(this))
-{
-}
+{}
 
 GameObject::~GameObject() = default;
 

@@ -13,7 +13,8 @@ namespace engine {
 
 class Scene;
 
-class GameObject : public Object {
+class GameObject : public Object
+{
 public:
     GameObject(Scene* scene, std::string name);
     ~GameObject() override;
@@ -31,23 +32,20 @@ public:
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
 
-    template <class T, class... Args>
-    T& AddComponent(Args&&... args)
+    template <class T, class... Args> T& AddComponent(Args&&... args)
     {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
         Attach(std::move(c));
         return ref;
     }
-    template <class T>
-    T* GetComponent() const
+    template <class T> T* GetComponent() const
     {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponents() const
+    template <class T> std::vector<T*> GetComponents() const
     {
         std::vector<T*> result;
         for (auto& c : components_)
@@ -55,8 +53,7 @@ public:
         return result;
     }
     // Depth first, this object first; inactive objects only when asked.
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !activeInHierarchy_ && scene_running()) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
@@ -64,15 +61,13 @@ public:
             if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> result;
         CollectInChildren<T>(result, includeInactive);
         return result;
     }
-    template <class T>
-    T* GetComponentInParent() const
+    template <class T> T* GetComponentInParent() const
     {
         for (Transform* t = transform_.get(); t; t = t->parent())
             if (auto* c = t->gameObject().GetComponent<T>()) return c;
@@ -83,8 +78,7 @@ public:
 private:
     friend class Scene;
     friend class Transform;
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
     {
         if (!includeInactive && !activeInHierarchy_ && scene_running()) return;
         for (auto& c : components_)
@@ -108,9 +102,5 @@ private:
 } // namespace engine
 
 namespace engine {
-template <class T>
-T* Component::GetComponent() const
-{
-    return gameObject_->GetComponent<T>();
-}
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
 } // namespace engine

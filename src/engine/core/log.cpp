@@ -10,7 +10,8 @@
 namespace engine {
 namespace {
 
-struct LogState {
+struct LogState
+{
     std::shared_ptr<spdlog::logger> logger;
     std::shared_ptr<spdlog::sinks::sink> stderrSink;
     std::vector<std::pair<int, Log::Listener>> listeners;
@@ -39,27 +40,44 @@ LogState& State()
 const char* ToString(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
 
-void Log::Info(std::string_view channel, std::string_view message) { Write(LogLevel::Info, channel, message); }
+void Log::Info(std::string_view channel, std::string_view message)
+{
+    Write(LogLevel::Info, channel, message);
+}
 void Log::Warning(std::string_view channel, std::string_view message)
 {
     Write(LogLevel::Warning, channel, message);
 }
-void Log::Error(std::string_view channel, std::string_view message) { Write(LogLevel::Error, channel, message); }
+void Log::Error(std::string_view channel, std::string_view message)
+{
+    Write(LogLevel::Error, channel, message);
+}
 
 void Log::Write(LogLevel level, std::string_view channel, std::string_view message)
 {
     LogState& s = State();
     switch (level) {
-    case LogLevel::Info: s.logger->info("{}: {}", channel, message); break;
-    case LogLevel::Warning: s.logger->warn("{}: {}", channel, message); ++s.warnings; break;
-    case LogLevel::Error: s.logger->error("{}: {}", channel, message); ++s.errors; break;
+    case LogLevel::Info:
+        s.logger->info("{}: {}", channel, message);
+        break;
+    case LogLevel::Warning:
+        s.logger->warn("{}: {}", channel, message);
+        ++s.warnings;
+        break;
+    case LogLevel::Error:
+        s.logger->error("{}: {}", channel, message);
+        ++s.errors;
+        break;
     }
     // A listener that logs must not recurse into itself.
     if (level == LogLevel::Info || s.inListener) return;

@@ -8,9 +8,15 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel
+{
+    Info,
+    Warning,
+    Error
+};
 
-class Log {
+class Log
+{
 public:
     using Listener = std::function<void(LogLevel, std::string_view channel, std::string_view message)>;
 

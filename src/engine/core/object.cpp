@@ -5,12 +5,14 @@
 namespace engine {
 namespace {
 
-struct Slot {
+struct Slot
+{
     Object* object = nullptr;
     uint32_t generation = 1;
 };
 
-struct Registry {
+struct Registry
+{
     std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
     std::vector<uint32_t> freeSlots;
     size_t live = 0;

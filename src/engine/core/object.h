@@ -7,13 +7,15 @@
 
 namespace engine {
 
-struct Handle {
+struct Handle
+{
     uint32_t index = 0; // 0 is the empty handle
     uint32_t generation = 0;
     friend bool operator==(Handle, Handle) = default;
 };
 
-class Object {
+class Object
+{
 public:
     Object();
     // A copy is a new object with a slot of its own.

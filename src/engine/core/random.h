@@ -5,7 +5,8 @@
 
 namespace engine {
 
-class Random {
+class Random
+{
 public:
     static void InitState(uint64_t seed);
     // Uniform float in [min, max], both ends included.

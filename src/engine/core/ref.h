@@ -9,7 +9,8 @@
 
 namespace engine {
 
-class RefBase {
+class RefBase
+{
 public:
     Handle handle() const { return handle_; }
     void Reset() { handle_ = {}; }
@@ -24,18 +25,15 @@ protected:
     Handle handle_;
 };
 
-template <class T>
-class Ref : public RefBase {
+template <class T> class Ref : public RefBase
+{
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) : RefBase(object ? static_cast<const Object*>(object)->handle() : Handle{}) {}
     Ref(T& object) : RefBase(static_cast<const Object&>(object).handle()) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : RefBase(other.handle())
-    {
-    }
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : RefBase(other.handle()) {}
 
     // Downcast; empty when the object is not a T.
     static Ref<T> Cast(const RefBase& other)

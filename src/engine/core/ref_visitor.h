@@ -9,32 +9,24 @@
 
 namespace engine {
 
-class RefVisitor {
+class RefVisitor
+{
 public:
     virtual ~RefVisitor() = default;
     virtual void Visit(RefBase& ref) = 0;
 
-    template <class T>
-    void operator()(Ref<T>& ref)
-    {
-        Visit(ref);
-    }
-    template <class T>
-    void operator()(std::vector<T>& items)
+    template <class T> void operator()(Ref<T>& ref) { Visit(ref); }
+    template <class T> void operator()(std::vector<T>& items)
     {
         for (auto& item : items) (*this)(item);
     }
-    template <class T, size_t N>
-    void operator()(std::array<T, N>& items)
+    template <class T, size_t N> void operator()(std::array<T, N>& items)
     {
         for (auto& item : items) (*this)(item);
     }
     template <class T>
-        requires requires(T& t, RefVisitor& v) { t.VisitRefs(v); }
-    void operator()(T& item)
-    {
-        item.VisitRefs(*this);
-    }
+    requires requires(T& t, RefVisitor& v) { t.VisitRefs(v); }
+    void operator()(T& item) { item.VisitRefs(*this); }
 };
 
 } // namespace engine

@@ -8,7 +8,8 @@
 
 namespace engine {
 
-struct CloneMap : RefVisitor {
+struct CloneMap : RefVisitor
+{
     std::unordered_map<uint64_t, Handle> map;
     static uint64_t Key(Handle h) { return (uint64_t(h.index) << 32) | h.generation; }
     void Add(const Object& from, const Object& to) { map[Key(from.handle())] = to.handle(); }
@@ -147,7 +148,8 @@ GameObject& Scene::Instantiate(const GameObject& source, Transform* parent)
     return copy;
 }
 
-GameObject& Scene::Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation, Transform* parent)
+GameObject& Scene::Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation,
+                               Transform* parent)
 {
     CloneMap map;
     ++suppressHooks_;
@@ -273,8 +275,7 @@ void Scene::ProcessDestruction()
             Object* o = Object::Lookup(h);
             if (!o) continue;
             if (auto* go = dynamic_cast<GameObject*>(o)) {
-                if (!go->transform().parent() || !go->transform().parent()->destroyPending())
-                    DestroyNow(*go);
+                if (!go->transform().parent() || !go->transform().parent()->destroyPending()) DestroyNow(*go);
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (!c->gameObject().destroyPending()) DestroyComponentNow(*c);
             }
@@ -299,8 +300,9 @@ void Scene::Compact()
     }
     // Delete doomed objects; children before parents is not needed since none is reachable now.
     std::vector<std::unique_ptr<GameObject>> doomed;
-    auto keep = std::stable_partition(objects_.begin(), objects_.end(),
-                                      [](const std::unique_ptr<GameObject>& go) { return !go->destroyPending(); });
+    auto keep =
+        std::stable_partition(objects_.begin(), objects_.end(),
+                              [](const std::unique_ptr<GameObject>& go) { return !go->destroyPending(); });
     std::move(keep, objects_.end(), std::back_inserter(doomed));
     objects_.erase(keep, objects_.end());
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
@@ -333,7 +335,8 @@ void Scene::Frame(float unscaledDelta)
     size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy()) c->Update();
+        if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+            c->Update();
     }
     routines_.ResumeFrameWaits();
     tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
@@ -424,7 +427,10 @@ void Destroy(Object* object, float delay)
     if (Scene* s = Scene::Current()) s->Destroy(object, delay);
 }
 
-GameObject* FindGameObject(std::string_view name) { return Scene::Current() ? Scene::Current()->Find(name) : nullptr; }
+GameObject* FindGameObject(std::string_view name)
+{
+    return Scene::Current() ? Scene::Current()->Find(name) : nullptr;
+}
 
 void SceneManager::LoadScene(int index)
 {

@@ -15,9 +15,14 @@
 
 namespace engine {
 
-class Scene {
+class Scene
+{
 public:
-    enum class Kind { Live, Templates };
+    enum class Kind
+    {
+        Live,
+        Templates
+    };
     using Builder = std::function<void(Scene&, int index)>;
 
     explicit Scene(Kind kind = Kind::Live);
@@ -44,16 +49,14 @@ public:
 
     // First active object with this name (or a path "Root/Child"); null when none.
     GameObject* Find(std::string_view name) const;
-    template <class T>
-    T* FindObjectOfType() const
+    template <class T> T* FindObjectOfType() const
     {
         for (Component* c : components_)
             if (!c->destroyPending() && c->gameObject().activeInHierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
-    template <class T>
-    std::vector<T*> FindObjectsOfType() const
+    template <class T> std::vector<T*> FindObjectsOfType() const
     {
         std::vector<T*> result;
         for (Component* c : components_)
@@ -114,7 +117,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order, live scene only
     std::vector<Handle> startQueue_;
-    struct Delayed {
+    struct Delayed
+    {
         Handle object;
         double at;
     };
@@ -142,7 +146,8 @@ GameObject& Instantiate(const GameObject& source, glm::vec3 position, glm::quat 
 void Destroy(Object* object, float delay = 0.0f);
 GameObject* FindGameObject(std::string_view name);
 
-class SceneManager {
+class SceneManager
+{
 public:
     static void LoadScene(int index);
     static int GetActiveSceneIndex();

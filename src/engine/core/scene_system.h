@@ -5,7 +5,8 @@ namespace engine {
 
 class Scene;
 
-class SceneSystem {
+class SceneSystem
+{
 public:
     virtual ~SceneSystem() = default;
     virtual void OnFrameStart(Scene&) {}

@@ -2,7 +2,8 @@
 // Size of the drawable area in pixels (the window, or the virtual screen of a headless run).
 namespace engine {
 
-class Screen {
+class Screen
+{
 public:
     static constexpr int kDefaultWidth = 540;
     static constexpr int kDefaultHeight = 960;

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-class Time {
+class Time
+{
 public:
     static constexpr float kFixedDeltaTime = 0.02f; // seconds per physics step
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;

@@ -13,9 +13,14 @@ namespace engine {
 
 class GameObject;
 
-enum class Space { Self, World };
+enum class Space
+{
+    Self,
+    World
+};
 
-class Transform : public Object {
+class Transform : public Object
+{
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 

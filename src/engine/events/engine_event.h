@@ -9,18 +9,16 @@
 
 namespace engine {
 
-template <class... Args>
-class EngineEvent {
+template <class... Args> class EngineEvent
+{
 public:
     using Call = std::function<void(Object* target, Args...)>;
 
     // Adds a call on `target`; `call` receives the target (cast it back to its type).
-    template <class T>
-    void AddListener(T& target, std::function<void(T&, Args...)> call)
+    template <class T> void AddListener(T& target, std::function<void(T&, Args...)> call)
     {
-        entries_.push_back({Ref<Object>(static_cast<Object&>(target)), [call](Object* o, Args... args) {
-                                call(*static_cast<T*>(o), args...);
-                            }});
+        entries_.push_back({Ref<Object>(static_cast<Object&>(target)),
+                            [call](Object* o, Args... args) { call(*static_cast<T*>(o), args...); }});
     }
     // A call with no target object (engine-level handlers, tests).
     void AddListener(std::function<void(Args...)> call)
@@ -47,7 +45,8 @@ public:
     }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         Ref<Object> target;
         Call call;
         bool free = false;

@@ -12,23 +12,28 @@
 namespace engine {
 
 namespace detail {
-struct EventSlotsBase {
+struct EventSlotsBase
+{
     virtual ~EventSlotsBase() = default;
     virtual void Remove(uint64_t id) = 0;
 };
 } // namespace detail
 
-class Subscription {
+class Subscription
+{
 public:
     Subscription() = default;
-    Subscription(std::weak_ptr<detail::EventSlotsBase> slots, uint64_t id) : slots_(std::move(slots)), id_(id) {}
+    Subscription(std::weak_ptr<detail::EventSlotsBase> slots, uint64_t id) : slots_(std::move(slots)), id_(id)
+    {}
     Subscription(const Subscription&) : Subscription() {}
     Subscription& operator=(const Subscription&)
     {
         Reset();
         return *this;
     }
-    Subscription(Subscription&& other) noexcept : slots_(std::move(other.slots_)), id_(std::exchange(other.id_, 0)) {}
+    Subscription(Subscription&& other) noexcept
+        : slots_(std::move(other.slots_)), id_(std::exchange(other.id_, 0))
+    {}
     Subscription& operator=(Subscription&& other) noexcept
     {
         if (this != &other) {
@@ -54,8 +59,8 @@ private:
     uint64_t id_ = 0;
 };
 
-template <class... Args>
-class Event {
+template <class... Args> class Event
+{
 public:
     using Handler = std::function<void(Args...)>;
 
@@ -105,11 +110,13 @@ public:
     }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         uint64_t id;
         Handler handler;
     };
-    struct Slots : detail::EventSlotsBase {
+    struct Slots : detail::EventSlotsBase
+    {
         std::vector<Entry> entries;
         uint64_t nextId = 1;
         int raising = 0;

@@ -13,25 +13,81 @@
 
 namespace engine {
 
-enum class Key {
+enum class Key
+{
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9,
-    Space, Escape, Return, Tab, Backspace, Left, Right, Up, Down,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Space,
+    Escape,
+    Return,
+    Tab,
+    Backspace,
+    Left,
+    Right,
+    Up,
+    Down,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 
 std::optional<Key> KeyFromName(std::string_view name);
 std::string_view KeyName(Key key);
 
-struct PointerState {
-    bool pressed = false;  // went down this frame
+struct PointerState
+{
+    bool pressed = false; // went down this frame
     bool held = false;
     bool released = false; // went up this frame
     glm::vec2 position{0.0f};
 };
 
-class Input {
+class Input
+{
 public:
     static bool GetMouseButtonDown(int button) { return !captured_ && button == 0 && pointer_.pressed; }
     static bool GetMouseButton(int button) { return !captured_ && button == 0 && pointer_.held; }
@@ -64,7 +120,8 @@ private:
     static inline bool captured_ = false;
 };
 
-class InputBackend {
+class InputBackend
+{
 public:
     virtual ~InputBackend() = default;
     // Called once at the start of every frame, after Input::BeginFrame.
@@ -73,7 +130,8 @@ public:
 };
 
 // Runs the backend at the start of each frame.
-class InputSystem : public SceneSystem {
+class InputSystem : public SceneSystem
+{
 public:
     explicit InputSystem(std::unique_ptr<InputBackend> backend) : backend_(std::move(backend)) {}
     void OnFrameStart(Scene&) override

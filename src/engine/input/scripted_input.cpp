@@ -35,14 +35,22 @@ std::optional<double> Number(const std::string& word)
 const char* ToString(ScriptedEvent::Kind kind)
 {
     switch (kind) {
-    case ScriptedEvent::Kind::Down: return "down";
-    case ScriptedEvent::Kind::Move: return "move";
-    case ScriptedEvent::Kind::Up: return "up";
-    case ScriptedEvent::Kind::Tap: return "tap";
-    case ScriptedEvent::Kind::Drag: return "drag";
-    case ScriptedEvent::Kind::Key: return "key";
-    case ScriptedEvent::Kind::Button: return "button";
-    case ScriptedEvent::Kind::Quit: return "quit";
+    case ScriptedEvent::Kind::Down:
+        return "down";
+    case ScriptedEvent::Kind::Move:
+        return "move";
+    case ScriptedEvent::Kind::Up:
+        return "up";
+    case ScriptedEvent::Kind::Tap:
+        return "tap";
+    case ScriptedEvent::Kind::Drag:
+        return "drag";
+    case ScriptedEvent::Kind::Key:
+        return "key";
+    case ScriptedEvent::Kind::Button:
+        return "button";
+    case ScriptedEvent::Kind::Quit:
+        return "quit";
     }
     return "?";
 }
@@ -73,7 +81,8 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         // Reads `count` numbers after the verb, each a window fraction 0..1 unless `anyRange`.
         auto numbers = [&](size_t count, std::vector<double>& out) -> std::string {
             if (w.size() != 2 + count)
-                return "'" + verb + "' takes " + std::to_string(count) + " numbers, got " + std::to_string(w.size() - 2);
+                return "'" + verb + "' takes " + std::to_string(count) + " numbers, got " +
+                       std::to_string(w.size() - 2);
             for (size_t i = 0; i < count; ++i) {
                 auto v = Number(w[2 + i]);
                 if (!v) return "'" + w[2 + i] + "' is not a number";
@@ -89,7 +98,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         std::vector<double> v;
         std::string err;
         if (verb == "down" || verb == "move" || verb == "tap") {
-            e.kind = verb == "down" ? ScriptedEvent::Kind::Down
+            e.kind = verb == "down"   ? ScriptedEvent::Kind::Down
                      : verb == "move" ? ScriptedEvent::Kind::Move
                                       : ScriptedEvent::Kind::Tap;
             if (!(err = numbers(2, v)).empty() || !(err = fractions(v, 2)).empty()) return fail(err);
@@ -176,9 +185,15 @@ void ScriptedInputBackend::Apply(const ScriptedEvent& e)
 {
     using K = ScriptedEvent::Kind;
     switch (e.kind) {
-    case K::Down: Input::PointerDown(ToPixels(e.a)); break;
-    case K::Move: Input::PointerMove(ToPixels(e.a)); break;
-    case K::Up: Input::PointerUp(); break;
+    case K::Down:
+        Input::PointerDown(ToPixels(e.a));
+        break;
+    case K::Move:
+        Input::PointerMove(ToPixels(e.a));
+        break;
+    case K::Up:
+        Input::PointerUp();
+        break;
     case K::Tap:
         Input::PointerDown(ToPixels(e.a));
         tapRelease_ = true;
@@ -196,15 +211,17 @@ void ScriptedInputBackend::Apply(const ScriptedEvent& e)
         std::optional<glm::vec2> at;
         if (locator_()) at = locator_()(e.name);
         if (!at) {
-            Log::Error("input", "line " + std::to_string(e.line) + ": no visible, interactable button named '" +
-                                    e.name + "'");
+            Log::Error("input", "line " + std::to_string(e.line) +
+                                    ": no visible, interactable button named '" + e.name + "'");
             break;
         }
         Input::PointerDown(*at);
         tapRelease_ = true;
         break;
     }
-    case K::Quit: quit_ = true; break;
+    case K::Quit:
+        quit_ = true;
+        break;
     }
     if (applied_) applied_(e);
 }

@@ -14,21 +14,33 @@
 
 namespace engine {
 
-struct ScriptedEvent {
-    enum class Kind { Down, Move, Up, Tap, Drag, Key, Button, Quit };
+struct ScriptedEvent
+{
+    enum class Kind
+    {
+        Down,
+        Move,
+        Up,
+        Tap,
+        Drag,
+        Key,
+        Button,
+        Quit
+    };
     double t = 0.0;
     Kind kind = Kind::Tap;
-    glm::vec2 a{0.0f};   // position (fractions)
-    glm::vec2 b{0.0f};   // drag end
+    glm::vec2 a{0.0f};    // position (fractions)
+    glm::vec2 b{0.0f};    // drag end
     float seconds = 0.0f; // drag length
     Key key = Key::None;
-    std::string name;    // button name
+    std::string name; // button name
     int line = 0;
 };
 
 const char* ToString(ScriptedEvent::Kind kind);
 
-struct ScriptParseResult {
+struct ScriptParseResult
+{
     std::vector<ScriptedEvent> events; // in time order (stable for equal times)
     std::string error;                 // "FILE:LINE: what is wrong"; empty on success
 };
@@ -36,7 +48,8 @@ struct ScriptParseResult {
 ScriptParseResult ParseInputScript(const std::string& text, const std::string& fileName);
 ScriptParseResult LoadInputScript(const std::string& path);
 
-class ScriptedInputBackend : public InputBackend {
+class ScriptedInputBackend : public InputBackend
+{
 public:
     // Finds the screen position (pixels, bottom-left origin) of a visible, interactable button by
     // object name; set by the interface layer.

@@ -18,7 +18,10 @@ Camera* Camera::main()
     return best;
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+float Camera::aspect() const
+{
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
 
 glm::mat4 Camera::viewMatrix() const
 {

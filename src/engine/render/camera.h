@@ -7,19 +7,21 @@
 
 namespace engine {
 
-struct Ray {
+struct Ray
+{
     glm::vec3 origin{0.0f};
     glm::vec3 direction{0.0f, 0.0f, 1.0f}; // unit length
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public ComponentOf<Camera> {
+class Camera : public ComponentOf<Camera>
+{
 public:
     float fieldOfView = 60.0f; // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.53f, 0.75f, 0.93f, 1.0f};
-    int depth = 0; // cameras draw in increasing depth
+    int depth = 0;                      // cameras draw in increasing depth
     uint32_t cullingMask = 0xFFFFFFFFu; // bit n set: objects on layer n are drawn
 
     // The camera drawing the scene (the first enabled one with the lowest depth).

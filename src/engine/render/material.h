@@ -8,10 +8,11 @@
 
 namespace engine {
 
-struct Material {
+struct Material
+{
     std::string name;
-    glm::vec4 color{1.0f};     // multiplies the texture and vertex colours
-    TexturePtr texture;        // null: plain colour
+    glm::vec4 color{1.0f}; // multiplies the texture and vertex colours
+    TexturePtr texture;    // null: plain colour
     glm::vec2 textureScale{1.0f};
     bool lit = true;
     bool transparent = false;

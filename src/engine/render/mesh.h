@@ -11,7 +11,8 @@
 
 namespace engine {
 
-struct Mesh {
+struct Mesh
+{
     std::string name;
     std::vector<glm::vec3> vertices;
     std::vector<uint32_t> triangles; // three indices per triangle

@@ -5,7 +5,8 @@
 
 namespace engine {
 
-class MeshFilter : public ComponentOf<MeshFilter> {
+class MeshFilter : public ComponentOf<MeshFilter>
+{
 public:
     MeshPtr mesh;
 };

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-class MeshRenderer : public ComponentOf<MeshRenderer> {
+class MeshRenderer : public ComponentOf<MeshRenderer>
+{
 public:
     MaterialPtr material;
     bool castShadow = false; // a soft blob under the object

@@ -7,9 +7,14 @@
 
 namespace engine {
 
-enum class TextureFormat { R8, RGBA8 };
+enum class TextureFormat
+{
+    R8,
+    RGBA8
+};
 
-struct Texture {
+struct Texture
+{
     std::string name;
     int width = 0;
     int height = 0;

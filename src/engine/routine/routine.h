@@ -11,18 +11,32 @@
 
 namespace engine {
 
-enum class WaitKind : uint8_t { None, GameTime, RealTime, NextFrame, EndOfFrame, FixedStep, Child };
+enum class WaitKind : uint8_t
+{
+    None,
+    GameTime,
+    RealTime,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    Child
+};
 
-class Routine {
+class Routine
+{
 public:
-    struct promise_type {
+    struct promise_type
+    {
         WaitKind kind = WaitKind::None;
-        double until = 0.0;       // resume time for GameTime / RealTime
-        uint64_t frame = 0;       // frame in which the wait began
+        double until = 0.0;                        // resume time for GameTime / RealTime
+        uint64_t frame = 0;                        // frame in which the wait began
         std::coroutine_handle<promise_type> child; // routine being awaited
         std::exception_ptr error;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -60,7 +74,8 @@ private:
     Handle handle_;
 };
 
-struct WaitAwaiter {
+struct WaitAwaiter
+{
     WaitKind kind;
     float seconds;
     bool await_ready() const noexcept { return false; }

@@ -130,10 +130,14 @@ void RoutineScheduler::ResumeFrameWaits()
     Resume([](const Routine::promise_type& p) {
         if (p.frame >= Time::frameCount()) return false;
         switch (p.kind) {
-        case WaitKind::NextFrame: return true;
-        case WaitKind::GameTime: return Time::timeAsDouble() >= p.until;
-        case WaitKind::RealTime: return Time::unscaledTimeAsDouble() >= p.until;
-        default: return false;
+        case WaitKind::NextFrame:
+            return true;
+        case WaitKind::GameTime:
+            return Time::timeAsDouble() >= p.until;
+        case WaitKind::RealTime:
+            return Time::unscaledTimeAsDouble() >= p.until;
+        default:
+            return false;
         }
     });
 }
@@ -162,7 +166,8 @@ void RoutineScheduler::Compact()
 
 size_t RoutineScheduler::count() const
 {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.stopped; }));
 }
 
 } // namespace engine

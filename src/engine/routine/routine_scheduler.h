@@ -10,7 +10,8 @@ namespace engine {
 
 using RoutineId = uint64_t;
 
-class RoutineScheduler {
+class RoutineScheduler
+{
 public:
     RoutineScheduler() = default;
     RoutineScheduler(const RoutineScheduler&) = delete;
@@ -32,7 +33,8 @@ public:
     size_t count() const;
 
 private:
-    struct Entry {
+    struct Entry
+    {
         RoutineId id;
         Routine::Handle root;
         Handle owner;

@@ -70,9 +70,11 @@ void Tween::Kill(bool complete)
 
 // ----- Sequence
 
-class SequenceCore : public TweenCore {
+class SequenceCore : public TweenCore
+{
 public:
-    struct Item {
+    struct Item
+    {
         float start;
         std::shared_ptr<TweenCore> tween; // null for a callback or interval
         std::function<void()> callback;
@@ -186,7 +188,8 @@ Tween AxisTween(Transform& t, int axis, float to, float duration, bool local)
 {
     Ref<Transform> ref(t);
     return TweenTo<float>(
-        &t, [ref, axis, local] { return ref ? (local ? ref->localPosition() : ref->position())[axis] : 0.0f; },
+        &t,
+        [ref, axis, local] { return ref ? (local ? ref->localPosition() : ref->position())[axis] : 0.0f; },
         [ref, axis, local](const float& v) {
             if (!ref) return;
             glm::vec3 p = local ? ref->localPosition() : ref->position();
@@ -204,7 +207,8 @@ Tween AxisTween(Transform& t, int axis, float to, float duration, bool local)
 Tween TweenMove(Transform& t, glm::vec3 to, float d)
 {
     return TransformTween(
-        t, to, d, [](const Transform& x) { return x.position(); }, [](Transform& x, glm::vec3 v) { x.SetPosition(v); });
+        t, to, d, [](const Transform& x) { return x.position(); },
+        [](Transform& x, glm::vec3 v) { x.SetPosition(v); });
 }
 Tween TweenLocalMove(Transform& t, glm::vec3 to, float d)
 {
@@ -241,7 +245,8 @@ Tween TweenRotate(Transform& t, glm::vec3 euler, float d)
 }
 
 namespace {
-class PunchTween : public TweenCore {
+class PunchTween : public TweenCore
+{
 public:
     PunchTween(Ref<Transform> t, glm::vec3 punch, float duration) : t_(t), punch_(punch), duration_(duration)
     {
@@ -279,7 +284,8 @@ Tween TweenPunchScale(Transform& t, glm::vec3 punch, float duration)
 }
 
 namespace {
-class DelayCore : public TweenCore {
+class DelayCore : public TweenCore
+{
 public:
     float Duration() const override { return 0.0f; }
 
@@ -297,6 +303,9 @@ Tween DelayedCall(float delay, std::function<void()> callback, bool realtime)
     return Register(core);
 }
 
-int KillTweens(const Object& target, bool complete) { return Manager().KillTarget(target.handle(), complete); }
+int KillTweens(const Object& target, bool complete)
+{
+    return Manager().KillTarget(target.handle(), complete);
+}
 
 } // namespace engine

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-class Tween {
+class Tween
+{
 public:
     Tween() = default;
     explicit Tween(std::shared_ptr<TweenCore> core) : core_(std::move(core)) {}
@@ -33,7 +34,8 @@ private:
     std::shared_ptr<TweenCore> core_;
 };
 
-class Sequence {
+class Sequence
+{
 public:
     Sequence();
     // Adds after everything so far.
@@ -57,13 +59,12 @@ private:
 };
 
 // A tween of any value with lerp semantics: from the value at the first played frame to `end`.
-template <class T>
-class ValueTween : public TweenCore {
+template <class T> class ValueTween : public TweenCore
+{
 public:
     ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration)
         : getter_(std::move(getter)), setter_(std::move(setter)), end_(end), duration_(duration)
-    {
-    }
+    {}
     float Duration() const override { return duration_; }
 
 protected:

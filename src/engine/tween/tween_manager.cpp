@@ -60,7 +60,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime)
         t->elapsed += t->realtime ? unscaledDeltaTime : deltaTime;
         if (t->Goto(t->elapsed)) Finish(*t);
     }
-    std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) { return t->killed || t->finished || t->inSequence; });
+    std::erase_if(tweens_, [](const std::shared_ptr<TweenCore>& t) {
+        return t->killed || t->finished || t->inSequence;
+    });
 }
 
 int TweenManager::KillTarget(Handle target, bool complete)
@@ -88,9 +90,10 @@ void TweenManager::KillAll()
 
 size_t TweenManager::activeCount() const
 {
-    return static_cast<size_t>(std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
-        return !t->killed && !t->finished && !t->inSequence;
-    }));
+    return static_cast<size_t>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const std::shared_ptr<TweenCore>& t) {
+            return !t->killed && !t->finished && !t->inSequence;
+        }));
 }
 
 } // namespace engine

@@ -12,24 +12,29 @@
 
 namespace engine {
 
-enum class LoopType { Restart, Yoyo };
+enum class LoopType
+{
+    Restart,
+    Yoyo
+};
 
-class TweenCore {
+class TweenCore
+{
 public:
     virtual ~TweenCore() = default;
 
-    Handle target;                 // the tween dies when this object is gone (empty: no target)
-    float delay = 0.0f;            // seconds before the first loop
-    int loops = 1;                 // -1 loops forever
+    Handle target;      // the tween dies when this object is gone (empty: no target)
+    float delay = 0.0f; // seconds before the first loop
+    int loops = 1;      // -1 loops forever
     LoopType loopType = LoopType::Restart;
     Ease ease = Ease::OutQuad;
-    bool realtime = false;         // advance with real time, ignoring the time scale
+    bool realtime = false; // advance with real time, ignoring the time scale
     std::function<void()> onComplete;
 
     bool killed = false;
-    bool finished = false;         // reached its end (onComplete has run)
+    bool finished = false; // reached its end (onComplete has run)
     bool inSequence = false;
-    double elapsed = 0.0;          // seconds since creation, for tweens the manager drives
+    double elapsed = 0.0; // seconds since creation, for tweens the manager drives
 
     // Length of one loop in seconds.
     virtual float Duration() const = 0;
@@ -51,7 +56,8 @@ private:
     long long lastLoop_ = 0;
 };
 
-class TweenManager {
+class TweenManager
+{
 public:
     void Add(std::shared_ptr<TweenCore> tween) { tweens_.push_back(std::move(tween)); }
     void Update(float deltaTime, float unscaledDeltaTime);

@@ -50,20 +50,24 @@ TEST(Event, SubscriptionEndsWithItsOwnerAndCopiesDoNotSubscribe)
 
 namespace {
 
-struct Clicker : ComponentOf<Clicker> {
+struct Clicker : ComponentOf<Clicker>
+{
     int clicks = 0;
 };
-struct ButtonLike : ComponentOf<ButtonLike> {
+struct ButtonLike : ComponentOf<ButtonLike>
+{
     EngineEvent<> onClick;
     void VisitRefs(RefVisitor& v) override { v(onClick); }
 };
 
 // Statics survive reloads; subscriptions made by components of a scene die with it.
-struct Announcer {
+struct Announcer
+{
     static inline Event<> onLevelComplete;
     static inline int loads = 0;
 };
-struct Listener : ComponentOf<Listener> {
+struct Listener : ComponentOf<Listener>
+{
     static inline int heard = 0;
     Subscription sub;
     void Awake() override
@@ -107,7 +111,8 @@ TEST(SceneReload, StaticsSurviveAndSubscriptionsAreReplaced)
     EXPECT_EQ(Listener::heard, 1);
 
     // A load requested during a frame happens at its end.
-    struct Reloader : ComponentOf<Reloader> {
+    struct Reloader : ComponentOf<Reloader>
+    {
         void Update() override { SceneManager::LoadScene(0); }
     };
     auto& reloader = f.scene.CreateGameObject("reloader").AddComponent<Reloader>();

@@ -12,7 +12,8 @@ namespace {
 
 std::vector<std::string> gCalls;
 
-struct Recorder : ComponentOf<Recorder> {
+struct Recorder : ComponentOf<Recorder>
+{
     explicit Recorder(std::string name = {}) : id(std::move(name)) {}
     std::string id;
     void Awake() override { gCalls.push_back(id + ".Awake"); }
@@ -147,7 +148,8 @@ TEST(Lifecycle, FindSeesActiveObjectsAndPaths)
 TEST(Lifecycle, DestroyFromAwakeDuringTheSceneBuildWaitsForThePassToEnd)
 {
     // A second manager of a kind removes itself while the scene is being built.
-    struct SelfRemover : ComponentOf<SelfRemover> {
+    struct SelfRemover : ComponentOf<SelfRemover>
+    {
         void Awake() override { Scene::Current()->Destroy(&gameObject()); }
     };
     enginetest::SceneFixture f;

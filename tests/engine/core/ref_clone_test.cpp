@@ -7,7 +7,8 @@ using namespace engine;
 
 namespace {
 
-struct Holder : ComponentOf<Holder> {
+struct Holder : ComponentOf<Holder>
+{
     Ref<GameObject> inside;
     Ref<GameObject> outside;
     Ref<Transform> bone;
@@ -22,7 +23,8 @@ struct Holder : ComponentOf<Holder> {
     }
 };
 
-struct Reader : ComponentOf<Reader> {
+struct Reader : ComponentOf<Reader>
+{
     Ref<GameObject> target;
     bool sawTargetAfterDestroy = false;
     void VisitRefs(RefVisitor& v) override { v(target); }
@@ -37,7 +39,8 @@ TEST(Ref, AnswersDuringTheFrameOfDestroyAndIsEmptyAfter)
     Ref<GameObject> ref(victim);
     Ref<Transform> tref(victim.transform());
 
-    struct Killer : ComponentOf<Killer> {
+    struct Killer : ComponentOf<Killer>
+    {
         Ref<GameObject> target;
         bool stillThere = false;
         void Update() override

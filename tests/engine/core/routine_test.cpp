@@ -10,7 +10,8 @@ using namespace engine;
 
 namespace {
 
-struct Runner : ComponentOf<Runner> {
+struct Runner : ComponentOf<Runner>
+{
     std::vector<std::string> log;
     Routine Steps()
     {
@@ -98,7 +99,8 @@ TEST(Routine, RealTimeWaitIgnoresTimeScaleGameTimeWaitDoesNot)
 
 TEST(Routine, StopsWithItsObjectOnDeactivationAndOnRequest)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         void (*stop)(Runner&);
     };
@@ -116,9 +118,7 @@ TEST(Routine, StopsWithItsObjectOnDeactivationAndOnRequest)
         c.stop(r);
         f.Frames(3);
         EXPECT_EQ(f.scene.routines().count(), 0u) << c.name;
-        if (std::string(c.name) != "destroy") {
-            EXPECT_EQ(r.log.size(), 3u) << c.name;
-        }
+        if (std::string(c.name) != "destroy") { EXPECT_EQ(r.log.size(), 3u) << c.name; }
     }
 }
 

@@ -16,7 +16,8 @@ void ExpectNear(glm::vec3 a, glm::vec3 b, float eps = 1e-4f)
 
 TEST(Transform, EulerAnglesRoundTripInZxyOrder)
 {
-    struct Case {
+    struct Case
+    {
         glm::vec3 euler;
     };
     for (auto c : {Case{{0, 90, 0}}, Case{{30, 45, 60}}, Case{{350, 10, 200}}, Case{{0, 0, 0}}}) {

@@ -1,6 +1,6 @@
 #include "engine/core/scene.h"
-#include "engine/tween/tween.h"
 #include "engine/test_support.h"
+#include "engine/tween/tween.h"
 
 #include <gtest/gtest.h>
 
@@ -119,7 +119,8 @@ TEST(Tween, RealtimeDelayedCallIgnoresTimeScale)
     int realCalls = 0, gameCalls = 0;
     Time::SetTimeScale(0.0f);
     DelayedCall(0.3f, [&] { ++realCalls; });
-    DelayedCall(0.3f, [&] { ++gameCalls; }, false);
+    DelayedCall(
+        0.3f, [&] { ++gameCalls; }, false);
     f.Frames(17);
     EXPECT_EQ(realCalls, 0);
     f.Frames(2);

@@ -10,7 +10,8 @@ using namespace engine;
 
 TEST(ScriptedInput, MalformedLinesNameTheFileAndLine)
 {
-    struct Case {
+    struct Case
+    {
         const char* text;
         const char* expected;
     };
@@ -32,7 +33,8 @@ TEST(ScriptedInput, MalformedLinesNameTheFileAndLine)
         EXPECT_EQ(r.error, c.expected) << c.text;
         EXPECT_TRUE(r.events.empty());
     }
-    ScriptParseResult ok = ParseInputScript("1 up # release\n0.5 button OnClickReviewStar_5\n0 key F1\n", "in.txt");
+    ScriptParseResult ok =
+        ParseInputScript("1 up # release\n0.5 button OnClickReviewStar_5\n0 key F1\n", "in.txt");
     ASSERT_TRUE(ok.error.empty()) << ok.error;
     ASSERT_EQ(ok.events.size(), 3u);
     EXPECT_EQ(ok.events[0].key, Key::F1); // sorted by time
@@ -42,7 +44,8 @@ TEST(ScriptedInput, MalformedLinesNameTheFileAndLine)
 
 namespace {
 
-struct PointerLog {
+struct PointerLog
+{
     std::vector<std::string> frames;
     void Record()
     {
@@ -54,7 +57,8 @@ struct PointerLog {
     }
 };
 
-struct Watcher : ComponentOf<Watcher> {
+struct Watcher : ComponentOf<Watcher>
+{
     PointerLog* log = nullptr;
     std::vector<glm::vec2> positions;
     void Update() override
@@ -85,9 +89,10 @@ TEST(ScriptedInput, PressHoldAndReleaseLandOnTheRightFrames)
     f.Frames(16);
     // Frame k runs at k/60 s: tap on f1 and its release on f2; down at 0.05 s (f3) held until the up at
     // 0.1 s (f6); the drag presses on f9, moves on f10-f12, reaches its end on f12 and releases on f13.
-    EXPECT_EQ(log.frames, (std::vector<std::string>{"DH", "U", "DH", "H", "H", "U", "-", "-", "DH", "H", "H", "H",
-                                                    "U", "-", "-", "-"}));
-    EXPECT_EQ(w.positions[0], glm::vec2(270.0f, 720.0f)); // fractions from the top left, pixels from the bottom
+    EXPECT_EQ(log.frames, (std::vector<std::string>{"DH", "U", "DH", "H", "H", "U", "-", "-", "DH", "H", "H",
+                                                    "H", "U", "-", "-", "-"}));
+    EXPECT_EQ(w.positions[0],
+              glm::vec2(270.0f, 720.0f)); // fractions from the top left, pixels from the bottom
     EXPECT_EQ(w.positions[2], glm::vec2(0.0f, 0.0f));
     EXPECT_EQ(w.positions[8], glm::vec2(0.0f, 960.0f));
     EXPECT_EQ(w.positions[9], glm::vec2(180.0f, 960.0f));
