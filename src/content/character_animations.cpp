@@ -1,4 +1,5 @@
 #include "content/character_animations.h"
+#include "engine/anim/pose_math.h"
 
 #include "content/character_rig.h"
 #include "engine/anim/humanoid_poses.h"
@@ -19,31 +20,7 @@ namespace {
 
 constexpr float kTau = glm::two_pi<float>();
 
-// The same turn conventions as the engine's humanoid clips, so hand-made and stock clips agree.
-glm::quat Swing(float degrees) { return glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0)); }
-glm::quat Lean(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
-glm::quat Raise(float degrees, bool left)
-{
-    return glm::angleAxis(glm::radians(left ? -degrees : degrees), glm::vec3(0, 0, 1));
-}
-glm::quat Roll(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
-glm::quat Twist(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-
-// Smooth interpolation through (time, value) keys with rising times.
-float Keys(float t, std::initializer_list<glm::vec2> keys)
-{
-    const glm::vec2* prev = keys.begin();
-    for (const glm::vec2* k = keys.begin(); k != keys.end(); ++k) {
-        if (t <= k->x) {
-            if (k == prev || k->x <= prev->x) return k->y;
-            float u = (t - prev->x) / (k->x - prev->x);
-            u = u * u * (3.0f - 2.0f * u);
-            return prev->y + (k->y - prev->y) * u;
-        }
-        prev = k;
-    }
-    return prev->y;
-}
+using namespace engine::posemath;
 
 float HipHeight(const Pose& p)
 {

@@ -1,4 +1,5 @@
 #include "engine/anim/humanoid_poses.h"
+#include "engine/anim/pose_math.h"
 
 #include "engine/core/scene.h"
 
@@ -15,33 +16,7 @@ constexpr float kTau = glm::two_pi<float>();
 
 int Slot(B bone) { return static_cast<int>(bone); }
 
-// A hanging limb (arm, leg) whose far end moves forward for positive degrees.
-glm::quat Swing(float degrees) { return glm::angleAxis(glm::radians(-degrees), glm::vec3(1, 0, 0)); }
-// An upright bone (spine, root) tilting forward for positive degrees.
-glm::quat Lean(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0)); }
-// Lifts an arm out to its side: the left arm turns one way about z, the right the other.
-glm::quat Raise(float degrees, bool left)
-{
-    return glm::angleAxis(glm::radians(left ? -degrees : degrees), glm::vec3(0, 0, 1));
-}
-glm::quat Twist(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 1, 0)); }
-glm::quat Roll(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
-
-// Smooth interpolation through (time, value) keys, the times rising from 0 to 1.
-float Keys(float t, std::initializer_list<glm::vec2> keys)
-{
-    const glm::vec2* prev = keys.begin();
-    for (const glm::vec2* k = keys.begin(); k != keys.end(); ++k) {
-        if (t <= k->x) {
-            if (k == prev || k->x <= prev->x) return k->y;
-            float u = (t - prev->x) / (k->x - prev->x);
-            u = u * u * (3.0f - 2.0f * u);
-            return prev->y + (k->y - prev->y) * u;
-        }
-        prev = k;
-    }
-    return prev->y;
-}
+using namespace engine::posemath;
 
 float PelvisHeight(const Pose& pose)
 {

@@ -126,37 +126,28 @@ void Scene::ActivateTree(GameObject& root)
 
 GameObject& Scene::Instantiate(const GameObject& source, Transform* parent)
 {
-    CloneMap map;
-    ++suppressHooks_;
-    GameObject& copy = CloneTree(source, parent, map);
-    copy.name += "(Clone)";
-    // Remap every Ref of the copy that points into the source tree.
-    std::vector<GameObject*> stack{&copy};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        for (auto& c : go->components_) c->VisitRefs(map);
-        for (Transform* child : go->transform().children()) stack.push_back(&child->gameObject());
-    }
-    --suppressHooks_;
-    if (!hooksSuppressed()) {
-        ++deferDestruction_;
-        ActivateTree(copy);
-        --deferDestruction_;
-        if (!inFrame_ && deferDestruction_ == 0) ProcessDestruction();
-    }
-    return copy;
+    return CloneAndActivate(source, parent, nullptr);
 }
 
 GameObject& Scene::Instantiate(const GameObject& source, glm::vec3 position, glm::quat rotation,
                                Transform* parent)
 {
+    std::pair<glm::vec3, glm::quat> pose{position, rotation};
+    return CloneAndActivate(source, parent, &pose);
+}
+
+GameObject& Scene::CloneAndActivate(const GameObject& source, Transform* parent,
+                                    const std::pair<glm::vec3, glm::quat>* worldPose)
+{
     CloneMap map;
     ++suppressHooks_;
     GameObject& copy = CloneTree(source, parent, map);
     copy.name += "(Clone)";
-    copy.transform().SetPosition(position);
-    copy.transform().SetRotation(rotation);
+    if (worldPose) {
+        copy.transform().SetPosition(worldPose->first);
+        copy.transform().SetRotation(worldPose->second);
+    }
+    // Remap every Ref of the copy that points into the source tree.
     std::vector<GameObject*> stack{&copy};
     while (!stack.empty()) {
         GameObject* go = stack.back();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -109,6 +110,9 @@ private:
     void RunDestroyHooks(GameObject& go);
     void Compact();
     GameObject& CloneTree(const GameObject& source, Transform* parent, struct CloneMap& map);
+    // Clone, remap Refs, optionally place in the world, then run the hooks the copy is due.
+    GameObject& CloneAndActivate(const GameObject& source, Transform* parent,
+                                 const std::pair<glm::vec3, glm::quat>* worldPose);
     void ActivateTree(GameObject& root);
 
     static inline Scene* current_ = nullptr;

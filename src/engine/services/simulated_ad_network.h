@@ -2,9 +2,9 @@
 // The ad network of the desktop build: a stand-in that behaves like a phone's. After Initialize it
 // becomes ready after a delay, and each placement has an advert loaded a little later. An advert is a
 // full-screen panel with a countdown and a close button ("AdClose", or the Escape key): closing it
-// early skips it, and when the countdown runs out it closes itself as watched. While it is up game time stands still and
-// touches reach only the panel. Results arrive at the start of a later frame through the listeners.
-// A forced result (scripted runs) ends every advert that way; a forced failure shows none.
+// early skips it, and when the countdown runs out it closes itself as watched. While it is up game time
+// stands still and touches reach only the panel. Results arrive at the start of a later frame through the
+// listeners. A forced result (scripted runs) ends every advert that way; a forced failure shows none.
 #include "engine/core/ref.h"
 #include "engine/services/ad_service.h"
 
