@@ -62,6 +62,8 @@ struct PrefabEvents
     GameEventPtr bossAttack = std::make_shared<GameEvent>("bossAttackEvent");
     GameEventPtr castleOpened = std::make_shared<GameEvent>("TowerEvent");
     GameEventPtr towerBonus = std::make_shared<GameEvent>("towerBonusEvent");
+    // A soldier stepped onto a stair step (every counted contact); the tower grows on it.
+    GameEventPtr stairStep = std::make_shared<GameEvent>("stairStepEvent");
 };
 
 class Prefabs

@@ -72,6 +72,7 @@ GameObject& BuildSoldier(Prefabs& prefabs, const char* name, bool recruit, bool 
     soldier.soldierAttackEvent = events.soldierAttack;
     soldier.soldiedDiedEvent = events.soldierDied;
     soldier.soldiedPowerUpEvent = events.soldierPowerUp;
+    soldier.stairStepEvent = events.stairStep;
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "crowd/contact_tags.h"
 #include "crowd/stair_steps.h"
 #include "crowd/tower.h"
+#include "enemies/game_event_listener.h"
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_filter.h"
@@ -158,6 +159,14 @@ GameObject& BuildTower(Prefabs& prefabs)
     component.cylindersParent = &cylinders.transform();
     component.confettiParticles = ps;
     component.towerBonusEvent = prefabs.events().towerBonus;
+
+    // The tower grows by one section for every soldier that steps onto a stair step. The response
+    // names the tower of this tree, so every placed copy grows its own column.
+    GameObject& listenerObject = t.CreateGameObject("Stair Step Listener", &tower.transform());
+    auto& listener = listenerObject.AddComponent<GameEventListener>();
+    listener.gameEvent = prefabs.events().stairStep;
+    listener.response.AddListener<Tower>(component,
+                                         [](Tower& grown, const GameEventArgs*) { grown.IncreaseTower(); });
     SetSections(t, tower, 10);
     return tower;
 }
@@ -190,11 +199,11 @@ void PrefabsFinish::Register(Prefabs& prefabs)
           PrefabParam::Float("stepDepth", 2.0, 10.0, 4.0f, "depth of each step along the course"),
           PrefabParam::Float("topDepth", 2.0, 20.0, 6.0f, "depth of the top platform")},
          ConfigureStairs});
-    prefabs.Add(
-        {"Tower",
-         "a column of sections shown one by one; completes the level when full or 2 s after its last growth",
-         PrefabRole::Prop,
-         &BuildTower(prefabs),
-         {PrefabParam::Int("sections", 1, 30, 10, "number of sections")},
-         ConfigureTower});
+    prefabs.Add({"Tower",
+                 "a column of sections; grows by one section for every soldier that steps onto a stair step "
+                 "(stairStepEvent); completes the level when full or 2 s after its last growth",
+                 PrefabRole::Prop,
+                 &BuildTower(prefabs),
+                 {PrefabParam::Int("sections", 1, 30, 10, "number of sections")},
+                 ConfigureTower});
 }

@@ -83,6 +83,7 @@ public:
     GameEventPtr soldierAttackEvent;
     GameEventPtr soldiedDiedEvent;
     GameEventPtr soldiedPowerUpEvent;
+    GameEventPtr stairStepEvent; // every counted step contact on the finish stairs
 
     // The finish stairs: capacity of each step, where its n-th soldier settles (local X), how long
     // settling takes (seconds, shortened per step by accelSpeed) and how long a lift takes.

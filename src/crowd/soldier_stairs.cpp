@@ -54,6 +54,8 @@ void Soldier::EnterStairStep(int step)
     const int count = PlayerPrefsManager::GetStairCount(step) + 1;
     PlayerPrefsManager::SetStairCount(step, count);
     if (engine::Trace::enabled()) engine::Trace::Emit("stair", {{"step", step}, {"count", count}});
+    // Raised after the count is stored, so a response sees this soldier counted.
+    if (stairStepEvent) stairStepEvent->RaiseEvent();
 
     engine::Ref<Soldier> self(this);
     if (static_cast<float>(count) <= StepCapacity(step)) {

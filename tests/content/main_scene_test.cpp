@@ -287,3 +287,20 @@ TEST(MainScene, EverySoldierWearsItsModelAsChildFourWithTheHiddenWeapon)
             << "the weapon shows only after a power-up";
     }
 }
+
+// The play screen's progress bar shows its fill at the height of the bar and as wide as the value.
+TEST(MainScene, ProgressBarFillIsAsTallAsTheBarAndAsWideAsItsValue)
+{
+    MainSceneFixture f;
+    UIManager& ui = f.manager();
+    ASSERT_NE(ui.progressBar.get(), nullptr);
+    ui.UpdateProgressBar(0.5f);
+    f.Frames(1);
+    engine::RectTransform* fill = ui.progressBar->fillRect.get();
+    engine::RectTransform* area =
+        fill->transform().parent()->gameObject().GetComponent<engine::RectTransform>();
+    const engine::Rect fillRect = fill->worldRect(), areaRect = area->worldRect();
+    EXPECT_NEAR(fillRect.height(), areaRect.height(), 0.5f);
+    EXPECT_GT(fillRect.height(), 0.0f);
+    EXPECT_NEAR(fillRect.width(), areaRect.width() * 0.5f, 0.5f);
+}

@@ -1,14 +1,41 @@
 #include "content/screens/game_screen.h"
 
+#include "content/reward_props.h"
 #include "engine/ui/slider.h"
 #include "ui/ui_manager.h"
+#include "ui/world_anchored_bar.h"
 
 using namespace ScreenKit;
+
+namespace {
+
+constexpr glm::vec2 kBossBarSize{360.0f, 52.0f};
+constexpr float kBossBarLift = 10.0f; // reference units between the boss's head and the bar
+
+} // namespace
+
+void GameScreen::BossBar(ScreenContext& c, engine::Transform& panel)
+{
+    // A point-sized anchor that the follower moves over the boss; the bar stands on it.
+    engine::GameObject& anchor =
+        Rect(c.scene, "Boss Health", panel, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::GameObject& bar = RewardProps::BossHealthBar(c.scene, &anchor.transform(), kBossBarSize);
+    auto* rect = bar.GetComponent<engine::RectTransform>();
+    rect->SetPivot({0.5f, 0.0f});
+    rect->SetAnchoredPosition({0.0f, kBossBarLift});
+    auto& follower = anchor.AddComponent<WorldAnchoredBar>();
+    follower.bar = &bar;
+    follower.slider = bar.GetComponent<engine::Slider>();
+    follower.camera = c.ui.mainCamera;
+}
 
 engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
 {
     engine::CanvasGroup& panel = Screen(c.scene, "Game", c.canvas);
     engine::Transform& p = panel.transform();
+
+    // First child, so the captions and the progress bar draw over it where they meet.
+    BossBar(c, p);
 
     c.ui.levelText =
         &Label(c.scene, "LevelText", p, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}, "", 80.0f);
@@ -24,6 +51,8 @@ engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
     area.GetComponent<engine::RectTransform>()->sizeDelta = {-16.0f, -16.0f};
     engine::GameObject& fill =
         Rect(c.scene, "Fill", area.transform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    // The slider moves only the right edge; the fill spans the area's full height itself.
+    fill.GetComponent<engine::RectTransform>()->Stretch();
     auto& fillImage = fill.AddComponent<engine::Image>();
     fillImage.color = {0.36f, 0.82f, 0.30f, 1.0f};
     fillImage.cornerRadius = 20.0f;

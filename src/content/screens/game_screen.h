@@ -1,9 +1,13 @@
 #pragma once
-// The screen over play: the level caption, the progress bar towards the castle and the coins.
+// The screen over play: the level caption, the progress bar towards the castle, the coins, and the
+// boss's health bar floating over the boss.
 #include "content/screens/screen_kit.h"
 
 class GameScreen
 {
 public:
     static engine::CanvasGroup& Build(ScreenContext& context);
+
+private:
+    static void BossBar(ScreenContext& context, engine::Transform& panel);
 };
