@@ -172,8 +172,8 @@ void MainScene::Build(Scene& scene)
     auto& levels = levelObject.AddComponent<LevelManager>();
     levels.terrainGenerator = &terrain;
     const LevelFolderResult& folder = LevelLoader::Shared();
+    // The loader has logged each refused file once; this builder runs again on every reload.
     levels.levelLayouts = folder.layouts;
-    for (const std::string& problem : folder.problems) engine::Log::Warning(kLogChannel, problem);
     levels.allCharacters = CharacterLibrary::Shared().SoldierRefs();
     levels.allEnemyCharacters = CharacterLibrary::Shared().EnemyRefs();
     levels._camera = &camera;
