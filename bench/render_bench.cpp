@@ -62,4 +62,10 @@ void BM_RenderSubmit(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RenderSubmit)->Arg(100)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSubmit)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMicrosecond);

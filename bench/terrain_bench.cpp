@@ -126,6 +126,51 @@ BENCHMARK_CAPTURE(BM_DigStep, fast, false, true)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DigStep, literal_untouched_sand, true, false)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_DigStep, fast_untouched_sand, false, false)->Unit(benchmark::kMicrosecond);
 
+// How a dig step grows with its size, on the carved layout with the game's code: the stroke's length
+// in tiles (0 is a finger held still: one stamp) and the dig radius in tiles. Every stroke ends at the
+// centre of column 1, row 6 and comes from the left: the mesh grids edited depend on the end point
+// alone, so the length changes only the stamps (one per tile of the line plus one for the end point,
+// in every mesh grid edited). Per step it reports how many mesh grids were edited.
+static void BM_DigStepSized(benchmark::State& state)
+{
+    const auto strokeTiles = static_cast<float>(state.range(0));
+    const auto radius = static_cast<int32_t>(state.range(1));
+    const glm::vec3 centre = (kStrokeFrom + kStrokeTo) * 0.5f;
+    const glm::vec3 length{strokeTiles * kLayout.gridScale, 0.0f, 0.0f};
+    TerrainGeneratorData data = CarvedData();
+    GameTerrain terrain;
+    terrain.generator->GenerateTerrain(data);
+    int64_t builds = 0;
+    for (auto& grid : terrain.generator->meshGrids)
+        builds += grid->GetComponent<MeshGenerator>()->buildCount();
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t k = 0; k < data.meshGridsDatas.size(); ++k)
+            terrain.generator->meshGrids[k]->GenerateGrid(data.meshGridsDatas[k]);
+        glm::vec3 shift = kStrokeShift * static_cast<float>(i++ & 1);
+        state.ResumeTiming();
+        terrain.generator->EditMeshGrids(centre - length + shift, centre + shift, radius);
+    }
+    int64_t edited = -builds;
+    for (auto& grid : terrain.generator->meshGrids)
+        edited += grid->GetComponent<MeshGenerator>()->buildCount();
+    state.counters["candidates"] = static_cast<double>(edited) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_DigStepSized)
+    ->ArgNames({"tiles", "radius"})
+    ->Args({0, 2})
+    ->Args({2, 2})
+    ->Args({4, 2})
+    ->Args({8, 2})
+    ->Args({16, 2})
+    ->Args({32, 2})
+    ->Args({8, 1})
+    ->Args({8, 4})
+    ->Args({8, 8})
+    ->Args({8, 16})
+    ->Unit(benchmark::kMicrosecond);
+
 // One full marching-squares build of a carved 21-tile mesh grid whose crossings changed since the last
 // build (so nothing of the last build can be reused).
 static void BM_MeshRebuild(benchmark::State& state, bool literal)
