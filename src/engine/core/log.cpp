@@ -90,7 +90,9 @@ void Log::Write(LogLevel level, std::string_view channel, std::string_view messa
 bool Log::OpenFile(const std::string& path)
 {
     try {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        // A bare file name has no folder to make (and creating "" fails).
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (!folder.empty()) std::filesystem::create_directories(folder);
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
         sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         State().logger->sinks().push_back(sink);
