@@ -364,11 +364,18 @@ void Soldier::CreateDoubles(AmountEffector& effector, int amount)
     }
     const glm::vec3 at = transform().position();
     const glm::quat identity(1.0f, 0.0f, 0.0f, 0.0f);
+    const SoldierDetection* own = GetComponent<SoldierDetection>();
     for (int i = 1; i < amount; ++i) {
         engine::GameObject& clone = engine::Instantiate(*source, at, identity, crowd);
-        // Born inside this gate's trigger: it must not be multiplied by it again.
-        if (auto* detection = clone.GetComponent<SoldierDetection>())
+        // Born inside this gate's trigger: it must not be multiplied by it again. It also inherits
+        // every gate its original passed: two multipliers that touch would otherwise multiply each
+        // other's clones without end.
+        if (auto* detection = clone.GetComponent<SoldierDetection>()) {
+            if (own)
+                for (const engine::Ref<AmountEffector>& gate : own->touchedAmountEffectors)
+                    if (AmountEffector* g = gate.get()) detection->AddEffectorToTouchedEffectors(*g);
             detection->AddEffectorToTouchedEffectors(effector);
+        }
     }
 }
 

@@ -84,6 +84,18 @@ TEST(Gates, TenSoldiersThroughTwoDoublersMakeFortyClonesAreNotCountedByTheirOwnG
     EXPECT_EQ(added, 30);
 }
 
+// Two doublers whose triggers overlap: a clone born inside both must not be doubled by the other one
+// (nor its clones by the first again), or the crowd grows without end.
+TEST(Gates, OverlappingDoublersDoubleEachSoldierOncePerGate)
+{
+    CrowdFixture f;
+    f.AddSoldier({0.0f, -0.5f, 0.0f});
+    f.AddGate(3.0f, Effect::Multiplier, 2);
+    f.AddGate(3.2f, Effect::Multiplier, 2);
+    f.Seconds(2.0f);
+    EXPECT_EQ(f.SoldierCount(), 4);
+}
+
 TEST(Gates, SoldierReenteringAGateIsNotCountedAgain)
 {
     CrowdFixture f;
