@@ -55,6 +55,15 @@ json SampleJson(const char* file)
     return json::parse(ReadText(engine::AssetPath(std::string("levels/") + file)));
 }
 
+// How many level files the shipped folder holds; every one of them loads.
+size_t ShippedLevelCount()
+{
+    size_t count = 0;
+    for (const auto& entry : fs::directory_iterator(engine::AssetPath("levels")))
+        if (entry.path().extension() == ".json") ++count;
+    return count;
+}
+
 engine::GameObject* Child(engine::GameObject& parent, const std::string& name)
 {
     engine::Transform* t = parent.transform().Find(name);
@@ -80,7 +89,8 @@ TEST_F(LevelLoader_Folder, LoadsTheSampleLayoutsInFileOrder)
 {
     LevelFolderResult loaded = LevelLoader::LoadFolder(engine::AssetPath("levels"), prefabs, templates);
     EXPECT_TRUE(loaded.problems.empty()) << loaded.problems.front();
-    ASSERT_EQ(loaded.layouts.size(), 2u);
+    ASSERT_EQ(loaded.layouts.size(), ShippedLevelCount());
+    ASSERT_GE(loaded.layouts.size(), 3u);
     EXPECT_EQ(engine::Log::ErrorCount(), 0);
 
     Level& first = *loaded.layouts[0];
@@ -101,16 +111,20 @@ TEST_F(LevelLoader_Folder, LoadsTheSampleLayoutsInFileOrder)
     EXPECT_EQ(first.CheckBoss(), nullptr);
 
     Level& second = *loaded.layouts[1];
-    EXPECT_EQ(second.gameObject().name, "02-gates-and-boss");
-    ASSERT_EQ(second.enemyParentsThatTriggerLevelComplete.size(), 2u);
-    engine::Transform* boss = second.CheckBoss();
-    ASSERT_NE(boss, nullptr);
-    EXPECT_EQ(boss->gameObject().GetComponent<Enemy>()->health, 25);
-    EXPECT_TRUE(boss->gameObject().GetComponent<Enemy>()->isBoss);
-    EXPECT_EQ(second.boss.get(), boss) << "level.boss names the same object";
-    auto* subtractor = Child(second.gameObject(), "Gate -4")->GetComponent<AmountEffector>();
+    EXPECT_EQ(second.gameObject().name, "02-pick-a-gate");
+    auto* subtractor = Child(second.gameObject(), "Gate -3")->GetComponent<AmountEffector>();
     EXPECT_EQ(subtractor->effect, AmountEffector::Effect::Subtractor);
-    EXPECT_EQ(subtractor->amount, 4);
+    EXPECT_EQ(subtractor->amount, 3);
+    EXPECT_EQ(second.CheckBoss(), nullptr);
+
+    Level& third = *loaded.layouts[2];
+    EXPECT_EQ(third.gameObject().name, "03-first-boss");
+    ASSERT_EQ(third.enemyParentsThatTriggerLevelComplete.size(), 2u);
+    engine::Transform* boss = third.CheckBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->gameObject().GetComponent<Enemy>()->health, 20);
+    EXPECT_TRUE(boss->gameObject().GetComponent<Enemy>()->isBoss);
+    EXPECT_EQ(third.boss.get(), boss) << "level.boss names the same object";
 }
 
 TEST_F(LevelLoader_Folder, RefusedFilesAreLeftOutAndLoggedOnce)
@@ -186,11 +200,12 @@ TEST(LevelLoader_Play, ClonedLayoutCompletesWhenItsGroupsEmpty)
     engine::Scene templates(engine::Scene::Kind::Templates);
     LevelFolderResult loaded =
         LevelLoader::LoadFolder(engine::AssetPath("levels"), Prefabs::Shared(), templates);
-    ASSERT_EQ(loaded.layouts.size(), 2u);
+    ASSERT_GE(loaded.layouts.size(), 3u);
 
+    // The first boss level: a group of guards and the boss's group.
     int completions = 0;
     engine::Subscription s = Level::onLevelComplete.Subscribe([&] { ++completions; });
-    engine::GameObject& clone = f.scene.Instantiate(loaded.layouts[1]->gameObject());
+    engine::GameObject& clone = f.scene.Instantiate(loaded.layouts[2]->gameObject());
     Level& level = *clone.GetComponent<Level>();
     ASSERT_EQ(level.enemyParentsThatTriggerLevelComplete.size(), 2u);
     for (const auto& group : level.enemyParentsThatTriggerLevelComplete) {
@@ -203,8 +218,11 @@ TEST(LevelLoader_Play, ClonedLayoutCompletesWhenItsGroupsEmpty)
     EXPECT_EQ(completions, 0);
     EXPECT_NE(level.CheckBoss(), nullptr);
 
-    for (const auto& group : level.enemyParentsThatTriggerLevelComplete)
-        for (engine::Transform* enemy : group->children()) f.scene.Destroy(&enemy->gameObject());
+    // Outside a frame a destruction is immediate and leaves the group at once: walk a copy.
+    for (const auto& group : level.enemyParentsThatTriggerLevelComplete) {
+        const std::vector<engine::Transform*> enemies(group->children().begin(), group->children().end());
+        for (engine::Transform* enemy : enemies) f.scene.Destroy(&enemy->gameObject());
+    }
     f.Frames(3);
     EXPECT_EQ(completions, 1);
     f.scene.Clear();
@@ -214,10 +232,11 @@ TEST_F(LevelLoader_Folder, CheckReportsOneLinePerProblemOrASummary)
 {
     std::ostringstream fine;
     EXPECT_EQ(LevelLoader::CheckFolder(engine::AssetPath("levels"), fine), 0);
-    EXPECT_EQ(fine.str(), "2 levels in " + engine::AssetPath("levels") + ": all fine\n");
+    EXPECT_EQ(fine.str(), std::to_string(ShippedLevelCount()) + " levels in " + engine::AssetPath("levels") +
+                              ": all fine\n");
 
     TempFolder folder;
-    json good = SampleJson("02-gates-and-boss.json");
+    json good = SampleJson("02-pick-a-gate.json");
     json bad = good;
     bad["objects"][6]["prefab"] = "SwingingMace";
     folder.Write("01-good.json", good.dump());

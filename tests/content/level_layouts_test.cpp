@@ -1,0 +1,357 @@
+// The shipped level layouts as a set: they all load in play order, each has a fight and a finish the
+// crowd can reach, its stairs lift a soldier onto the next tread and sit under the stairs view, every
+// trap kind is placed somewhere, bosses stand on every third level, one level ends at a tower, and no
+// row of traps or taking gates closes the course to a dug lane.
+#include "camera/camera_controller.h"
+#include "content/character_library.h"
+#include "content/level_loader.h"
+#include "content/main_scene.h"
+#include "content/prefabs.h"
+#include "content/prefabs_crowd.h"
+#include "crowd/amount_effector.h"
+#include "crowd/arrow_shooter.h"
+#include "crowd/contact_tags.h"
+#include "crowd/stair_steps.h"
+#include "crowd/tower.h"
+#include "enemies/castle.h"
+#include "enemies/enemy.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/services/asset_path.h"
+#include "engine/test_support.h"
+#include "flow/level.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kTolerance = 1e-3f;
+// The narrowest lane a finger can dig with room for the crowd.
+constexpr float kLaneWidth = 3.0f;
+// Long enough for every mover of the shipped traps to make a whole trip or turn and for every
+// arrow shooter to loose at least two arrows.
+constexpr int kSurveyFrames = 240;
+
+engine::GameObject* Child(engine::GameObject& parent, const std::string& name)
+{
+    engine::Transform* t = parent.transform().Find(name);
+    return t ? &t->gameObject() : nullptr;
+}
+
+void VisitTree(engine::GameObject& root, const std::function<void(engine::GameObject&)>& visit)
+{
+    visit(root);
+    for (engine::Transform* child : root.transform().children()) VisitTree(child->gameObject(), visit);
+}
+
+int LevelFilesInFolder(const std::string& folder)
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") ++count;
+    return count;
+}
+
+// The world z range a box collider covers.
+glm::vec2 ZRange(const engine::BoxCollider& box)
+{
+    const engine::Bounds b = box.bounds();
+    return {b.min().z, b.max().z};
+}
+
+struct Span
+{
+    float from = 0.0f, to = 0.0f;
+};
+
+// The widest stretch of [from, to] that none of `blocked` covers.
+Span WidestGap(float from, float to, std::vector<Span> blocked)
+{
+    std::sort(blocked.begin(), blocked.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+    Span best{from, from};
+    float cursor = from;
+    for (const Span& s : blocked) {
+        if (s.from > cursor && s.from - cursor > best.to - best.from) best = {cursor, std::min(s.from, to)};
+        cursor = std::max(cursor, s.to);
+        if (cursor >= to) break;
+    }
+    if (to - cursor > best.to - best.from) best = {cursor, to};
+    return best;
+}
+
+// The shipped folder, loaded once for the suite as the game loads it.
+class LevelLayouts : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        engine::Log::SetQuiet(true);
+        engine::Log::ResetCounts();
+        templates_ = new engine::Scene(engine::Scene::Kind::Templates);
+        loaded_ = new LevelFolderResult(LevelLoader::LoadFolder(Folder(), Prefabs::Shared(), *templates_,
+                                                                CharacterLibrary::Shared().enemyCount()));
+        errorsWhileLoading_ = engine::Log::ErrorCount();
+    }
+    static void TearDownTestSuite()
+    {
+        delete loaded_;
+        delete templates_;
+        loaded_ = nullptr;
+        templates_ = nullptr;
+    }
+
+    static std::string Folder() { return engine::AssetPath("levels"); }
+    static std::vector<Level*> Layouts()
+    {
+        std::vector<Level*> layouts;
+        for (const engine::Ref<Level>& layout : loaded_->layouts) layouts.push_back(layout.get());
+        return layouts;
+    }
+
+    static engine::GameObject& Crowd(Level& level)
+    {
+        engine::GameObject* crowd = Child(level.gameObject(), "Soldiers Parent");
+        EXPECT_NE(crowd, nullptr) << level.gameObject().name;
+        return crowd ? *crowd : level.gameObject();
+    }
+    // Where the crowd's feet are: the carved floor it walks on.
+    static float Floor(Level& level)
+    {
+        return Crowd(level).transform().position().y - PrefabsCrowd::kUnitHeight * 0.5f;
+    }
+
+    static inline engine::Scene* templates_ = nullptr;
+    static inline LevelFolderResult* loaded_ = nullptr;
+    static inline int errorsWhileLoading_ = 0;
+};
+
+} // namespace
+
+TEST_F(LevelLayouts, AllLoadWithoutProblemInPlayOrder)
+{
+    for (const std::string& problem : loaded_->problems) ADD_FAILURE() << problem;
+    EXPECT_EQ(errorsWhileLoading_, 0);
+    ASSERT_EQ(static_cast<int>(Layouts().size()), LevelFilesInFolder(Folder()))
+        << "a shipped file was refused";
+    EXPECT_GE(Layouts().size(), 12u);
+    for (size_t i = 1; i < Layouts().size(); ++i)
+        EXPECT_LT(Layouts()[i - 1]->gameObject().name, Layouts()[i]->gameObject().name) << "file-name order";
+
+    std::ostringstream check;
+    EXPECT_EQ(LevelLoader::CheckFolder(Folder(), check), 0) << check.str();
+}
+
+TEST_F(LevelLayouts, EachHasACrowdAFightAndAWayToTheFinish)
+{
+    for (Level* level : Layouts()) {
+        engine::GameObject& root = level->gameObject();
+        SCOPED_TRACE(root.name);
+        EXPECT_GT(Crowd(*level).transform().childCount(), 0) << "no starting crowd";
+
+        ASSERT_FALSE(level->enemyParentsThatTriggerLevelComplete.empty()) << "the level would be won at once";
+        for (const auto& group : level->enemyParentsThatTriggerLevelComplete) {
+            ASSERT_TRUE(group);
+            EXPECT_GT(group->childCount(), 0) << group->gameObject().name << " starts empty";
+        }
+
+        Castle* castle = root.GetComponentInChildren<Castle>(true);
+        ASSERT_NE(castle, nullptr) << "no castle";
+        EXPECT_TRUE(castle->door) << "the castle has no door to open";
+        engine::GameObject* stairs = Child(root, "Stairs");
+        ASSERT_NE(stairs, nullptr) << "no stairs";
+
+        // Nothing but the ground holds the crowd up: it must run from behind the rearmost starting
+        // soldier to the foot of the stairs without a gap.
+        float rear = 0.0f;
+        for (engine::Transform* soldier : Crowd(*level).transform().children())
+            rear = std::min(rear, soldier->position().z);
+        std::vector<glm::vec2> grounds;
+        for (engine::Transform* child : root.transform().children())
+            if (child->gameObject().name.rfind("Ground", 0) == 0)
+                if (auto* box = child->gameObject().GetComponent<engine::BoxCollider>()) {
+                    EXPECT_NEAR(box->bounds().max().y, Floor(*level), kTolerance)
+                        << "ground top off the floor";
+                    grounds.push_back(ZRange(*box));
+                }
+        std::sort(grounds.begin(), grounds.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x; });
+        float reached = rear - PrefabsCrowd::kUnitRadius;
+        for (glm::vec2 g : grounds)
+            if (g.x <= reached) reached = std::max(reached, g.y);
+        EXPECT_GE(reached, stairs->transform().position().z) << "the ground stops short of the stairs";
+    }
+}
+
+TEST_F(LevelLayouts, StairsLiftEachSoldierOntoTheNextTread)
+{
+    for (Level* level : Layouts()) {
+        SCOPED_TRACE(level->gameObject().name);
+        engine::GameObject* stairs = Child(level->gameObject(), "Stairs");
+        ASSERT_NE(stairs, nullptr);
+        const float floor = Floor(*level);
+        // Step 1 is the floor; a soldier lifted off step k lands on step k + 1, the top past step 10.
+        for (int k = 1; k <= StairSteps::kCount + 1; ++k) {
+            const bool top = k > StairSteps::kCount;
+            engine::GameObject* tread = Child(*stairs, top ? "Top" : "Step " + std::to_string(k));
+            ASSERT_NE(tread, nullptr) << "step " << k;
+            const std::string_view tag = top ? ContactTags::kBonusFinal : StairSteps::kSteps[k - 1].tag;
+            EXPECT_EQ(tread->tag, tag) << "step " << k;
+            auto* trigger = tread->GetComponent<engine::BoxCollider>();
+            ASSERT_NE(trigger, nullptr) << "step " << k;
+            EXPECT_TRUE(trigger->isTrigger) << "step " << k;
+            const float lift = k == 1 ? 0.0f : StairSteps::kSteps[k - 2].lift;
+            EXPECT_NEAR(tread->transform().position().y, floor + lift, kTolerance) << "tread of step " << k;
+        }
+    }
+}
+
+TEST_F(LevelLayouts, StairsTopSitsInTheStairsView)
+{
+    const float pitch = glm::radians(MainScene::kCameraEuler.x);
+    const float halfView = glm::radians(MainScene::kCameraFieldOfView) * 0.5f;
+    for (Level* level : Layouts()) {
+        SCOPED_TRACE(level->gameObject().name);
+        engine::GameObject* stairs = Child(level->gameObject(), "Stairs");
+        ASSERT_NE(stairs, nullptr);
+        engine::GameObject* top = Child(*stairs, "Top");
+        ASSERT_NE(top, nullptr);
+        const engine::Bounds platform = top->GetComponent<engine::BoxCollider>()->bounds();
+        // The camera keeps its pitch on the stairs view; the top platform should lie in the middle
+        // half of the picture, where the finishing crowd is seen.
+        const glm::vec3 toTop =
+            glm::vec3(platform.center.x, platform.min().y, platform.center.z) - CameraController::kStairView;
+        const float below = std::atan2(-toTop.y, toTop.z);
+        EXPECT_LT(std::abs(below - pitch), halfView * 0.5f)
+            << "top platform at z " << platform.center.z << " is " << glm::degrees(below - pitch)
+            << " degrees off the middle of the stairs view";
+    }
+}
+
+TEST_F(LevelLayouts, EveryTrapKindIsPlacedSomewhere)
+{
+    std::set<std::string> placed;
+    for (Level* level : Layouts())
+        VisitTree(level->gameObject(), [&](engine::GameObject& go) {
+            if (auto* c = go.GetComponent<engine::Collider>();
+                c && c->isTrigger && ContactTags::IsDeadly(go.tag))
+                placed.insert(go.tag);
+            // Arrows exist only in flight; their shooter stands in the layout.
+            if (auto* shooter = go.GetComponent<ArrowShooter>(); shooter && shooter->arrowTemplate)
+                placed.insert(shooter->arrowTemplate->tag);
+        });
+    for (std::string_view kind : ContactTags::kDeadly)
+        EXPECT_TRUE(placed.count(std::string(kind))) << "no shipped level places \"" << kind << "\"";
+}
+
+TEST_F(LevelLayouts, BossesStandOnEveryThirdLevelOnly)
+{
+    for (size_t i = 0; i < Layouts().size(); ++i) {
+        Level& level = *Layouts()[i];
+        const int number = static_cast<int>(i) + 1;
+        engine::Transform* boss = level.CheckBoss();
+        EXPECT_EQ(boss != nullptr, number % 3 == 0)
+            << "level " << number << " (" << level.gameObject().name << ")";
+        if (boss) {
+            EXPECT_TRUE(boss->gameObject().GetComponent<Enemy>()->isBoss);
+            EXPECT_EQ(level.boss.get(), boss) << "level.boss names another object";
+        }
+    }
+}
+
+TEST_F(LevelLayouts, OneLevelEndsAtATowerBesideTheStairs)
+{
+    int towers = 0;
+    for (Level* level : Layouts()) {
+        Tower* tower = level->gameObject().GetComponentInChildren<Tower>(true);
+        if (!tower) continue;
+        ++towers;
+        SCOPED_TRACE(level->gameObject().name);
+        EXPECT_GT(tower->sectionCount(), 0);
+        // Beside the steps, not on them: the crowd must be able to climb past it.
+        engine::GameObject* stairs = Child(level->gameObject(), "Stairs");
+        ASSERT_NE(stairs, nullptr);
+        const engine::Bounds step = Child(*stairs, "Step 1")->GetComponent<engine::BoxCollider>()->bounds();
+        const float x = tower->transform().position().x;
+        EXPECT_TRUE(x < step.min().x || x > step.max().x) << "the tower stands on the stairs at x " << x;
+    }
+    EXPECT_GE(towers, 1);
+}
+
+// Plays each layout's props for a few seconds, without crowd or enemies, and records everything
+// deadly that comes down to a soldier's height, and the taking gates. Along the whole sand no such
+// row may leave less than a lane's width free between the course's sides.
+TEST_F(LevelLayouts, EveryTrapRowLeavesALaneToDig)
+{
+    engine::Log::SetQuiet(true);
+    for (Level* layout : Layouts()) {
+        SCOPED_TRACE(layout->gameObject().name);
+        enginetest::SceneFixture f;
+        engine::Physics::ResetSettings();
+        engine::PhysicsWorld world(f.scene);
+        engine::GameObject& clone = f.scene.Instantiate(layout->gameObject());
+        Level& level = *clone.GetComponent<Level>();
+        const float floor = Floor(level);
+        Crowd(level).SetActive(false);
+        for (const auto& group : level.enemyParentsThatTriggerLevelComplete)
+            group->gameObject().SetActive(false);
+
+        struct Rect
+        {
+            float xMin, xMax, zMin, zMax;
+        };
+        std::vector<Rect> blocked;
+        VisitTree(clone, [&](engine::GameObject& go) {
+            auto* gate = go.GetComponent<AmountEffector>();
+            if (gate && gate->effect == AmountEffector::Effect::Subtractor && gate->collider) {
+                const engine::Bounds b = gate->collider->bounds();
+                blocked.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
+            }
+        });
+        for (int frame = 0; frame < kSurveyFrames; ++frame) {
+            f.Frames(1);
+            for (engine::Collider* c : f.scene.FindObjectsOfType<engine::Collider>()) {
+                if (!c->enabled() || !c->isTrigger || !ContactTags::IsDeadly(c->gameObject().tag)) continue;
+                const engine::Bounds b = c->bounds();
+                if (b.min().y > floor + PrefabsCrowd::kUnitHeight || b.max().y < floor) continue;
+                blocked.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
+            }
+        }
+
+        // The course: the sand, between the ground's side walls.
+        const TerrainSettings& sand = level.levelData->terrainSettings;
+        const float grid = static_cast<float>(sand.gridSize - 1) * sand.gridScale;
+        float half = grid * static_cast<float>(sand.xSubdivisions) * 0.5f;
+        for (engine::Transform* child : clone.transform().children())
+            if (child->gameObject().name.rfind("Ground", 0) == 0)
+                if (auto* box = child->gameObject().GetComponent<engine::BoxCollider>())
+                    half = std::min(half, box->bounds().extents.x);
+        const float zFrom = -grid * 0.5f, zTo = grid * (static_cast<float>(sand.ySubdivisions) - 0.5f);
+
+        int closedRows = 0;
+        for (float z = zFrom; z <= zTo; z += 0.25f) {
+            std::vector<Span> across;
+            for (const Rect& r : blocked)
+                if (r.zMin <= z && z <= r.zMax) across.push_back({r.xMin, r.xMax});
+            const Span gap = WidestGap(-half, half, across);
+            if (gap.to - gap.from < kLaneWidth && closedRows++ == 0)
+                ADD_FAILURE() << "at z " << z << " the widest free lane is " << gap.to - gap.from
+                              << " units (x " << gap.from << " .. " << gap.to << ")";
+        }
+        EXPECT_EQ(closedRows, 0) << "rows (a quarter unit each) without a lane";
+        f.scene.Clear();
+    }
+}
