@@ -23,6 +23,9 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
+#include "flow/autoplay_input.h"
+#include "flow/level_manager.h"
+#include "level_times.h"
 #include "progress/player_prefs_manager.h"
 #include "scene_catalog.h"
 
@@ -109,6 +112,15 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--input", o.inputFile,
                    "Scripted input file (one event per line, see docs/automation.md)");
+    cli.add_flag("--autoplay", o.autoplay,
+                 "A built-in player digs a channel from the crowd to the castle and presses through the "
+                 "screens (not with --input)");
+    cli.add_option("--max-levels", o.maxLevels,
+                   "Quit once the saved level has gone up by this many (levels won or skipped)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--level-times", o.levelTimesFile,
+                   "Write the wall-clock frame times of every level played to this file, one JSON line "
+                   "per level (machine-dependent, so never in the trace)");
     cli.add_option("--trace", o.traceFile, "Write game events to this file as JSON lines");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_option("--scene", o.scene, "Scene to start: " + SceneNames())->check([](const std::string& name) {
@@ -144,6 +156,10 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         return cli.exit(e);
     }
     if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
+    if (o.autoplay && !o.inputFile.empty()) {
+        std::cerr << "error: --autoplay and --input both drive the pointer; give only one of them\n";
+        return 2;
+    }
     // Checking the levels is a tool run too.
     if (o.checkLevels)
         return LevelLoader::CheckFolder(o.levelsDir.empty() ? LevelLoader::DefaultFolder() : o.levelsDir,
@@ -214,7 +230,9 @@ int RunApp(const AppOptions& o)
     nlohmann::json options = {{"headless", o.headless}, {"scene", o.scene}};
     if (o.maxFrames) options["max_frames"] = *o.maxFrames;
     if (o.maxSeconds) options["max_seconds"] = *o.maxSeconds;
+    if (o.maxLevels) options["max_levels"] = *o.maxLevels;
     if (!o.inputFile.empty()) options["input"] = o.inputFile;
+    if (o.autoplay) options["autoplay"] = true;
     Trace::Emit("start", {{"version", SANDMARCH_VERSION}, {"seed", seed}, {"options", options}});
 
     auto store = std::make_unique<PrefStore>(std::make_unique<FilePrefBackend>(o.prefsDir));
@@ -234,6 +252,16 @@ int RunApp(const AppOptions& o)
     Prefs::Use(std::move(store));
     // --level takes effect as if the player had reached that level: the scene spawns it from "LEVEL".
     if (o.level) Brackwater::PlayerPrefsManager::SaveLevel(*o.level);
+    const int firstLevel = Brackwater::PlayerPrefsManager::GetLevel();
+    LevelTimes levelTimes;
+    if (!o.levelTimesFile.empty()) {
+        if (std::string error = levelTimes.Open(o.levelTimesFile); !error.empty()) {
+            std::cerr << "error: " << error << "\n";
+            Trace::Emit("quit", {{"reason", "config"}});
+            Prefs::Flush();
+            return 2;
+        }
+    }
 
     // Services read the config and the language choice, so they start after the store.
     ServiceOptions services = o.services;
@@ -270,9 +298,11 @@ int RunApp(const AppOptions& o)
         scripted = s.get();
         backend = std::move(s);
     }
+    if (o.autoplay) backend = std::make_unique<AutoplayInput>();
     if (!backend && window) backend = std::make_unique<SdlInputBackend>(pump, window.get());
-    // With scripted input the window still has to answer (close, resize, F11): the loop pumps it.
-    const bool loopPumps = window && scripted;
+    // With scripted input or the built-in player the window still has to answer (close, resize,
+    // F11): the loop pumps it.
+    const bool loopPumps = window && (scripted || o.autoplay);
     InputSystem input(std::move(backend));
     scene.AddSystem(&input);
     // Declared after the scene so it goes first: bodies leave Bullet before their objects die.
@@ -317,9 +347,21 @@ int RunApp(const AppOptions& o)
             dt = std::chrono::duration<float>(now - last).count();
             last = now;
         }
+        // The frame counts for the level being played when it starts (a press of "next" inside it
+        // still belongs to the level it ends).
+        int playing = -1, layout = 0;
+        if (LevelManager* levels = LevelManager::Instance.get()) {
+            const int count = static_cast<int>(levels->levelLayouts.size());
+            playing = levels->level;
+            layout = count > 0 ? ((playing % count) + count) % count : 0;
+        }
+        const auto frameStart = std::chrono::steady_clock::now();
         if (loopPumps) pump.Pump();
         scene.Frame(dt);
         if (window) window->SwapBuffers();
+        levelTimes.Frame(
+            playing, layout,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
         Prefs::Flush();
         if (pump.quitRequested()) {
             reason = "window_closed";
@@ -341,11 +383,16 @@ int RunApp(const AppOptions& o)
             reason = "max_seconds";
             break;
         }
+        if (o.maxLevels && Brackwater::PlayerPrefsManager::GetLevel() >= firstLevel + *o.maxLevels) {
+            reason = "max_levels";
+            break;
+        }
     }
     for (const ScreenshotRequest& r : screenshots.pending())
         Log::Warning("render", "screenshot " + r.path + " at " + std::to_string(r.seconds) +
                                    " s was not taken: the run ended first");
     Trace::Emit("quit", {{"reason", reason}});
+    levelTimes.Close();
     Services::Shutdown();
     scene.Clear();
     Services::Detach(scene);

@@ -23,6 +23,9 @@ struct AppOptions
     std::optional<uint64_t> maxFrames;
     std::optional<double> maxSeconds; // game time
     std::string inputFile;
+    bool autoplay = false;        // --autoplay: the built-in player drives the pointer
+    std::optional<int> maxLevels; // quit once this many more levels are reached
+    std::string levelTimesFile;   // wall-clock frame times per level (soak runs)
     std::string traceFile;
     std::string logFile;
     std::string scene = "main";

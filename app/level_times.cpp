@@ -1,0 +1,74 @@
+#include "level_times.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace sandmarch {
+
+namespace {
+
+double Rounded(double ms) { return std::round(ms * 1000.0) / 1000.0; }
+
+// The value below which `fraction` of the sorted samples lie (nearest rank).
+double Quantile(const std::vector<double>& sorted, double fraction)
+{
+    const auto rank = static_cast<size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
+
+} // namespace
+
+LevelTimes::~LevelTimes() { Close(); }
+
+std::string LevelTimes::Open(const std::string& path)
+{
+    Close();
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return "cannot write the level times file " + path + ": " + std::strerror(errno);
+    return "";
+}
+
+void LevelTimes::Frame(int level, int layout, double milliseconds)
+{
+    if (!file_ || level < 0) return;
+    if (level != level_) {
+        WriteCurrent();
+        level_ = level;
+        layout_ = layout;
+    }
+    frames_.push_back(milliseconds);
+}
+
+void LevelTimes::Close()
+{
+    if (!file_) return;
+    WriteCurrent();
+    std::fclose(file_);
+    file_ = nullptr;
+}
+
+void LevelTimes::WriteCurrent()
+{
+    if (frames_.empty()) return;
+    std::vector<double> sorted = frames_;
+    std::sort(sorted.begin(), sorted.end());
+    const double mean =
+        std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    nlohmann::ordered_json line = {{"level", level_},
+                                   {"layout", layout_},
+                                   {"frames", sorted.size()},
+                                   {"mean_ms", Rounded(mean)},
+                                   {"median_ms", Rounded(Quantile(sorted, 0.5))},
+                                   {"p95_ms", Rounded(Quantile(sorted, 0.95))},
+                                   {"max_ms", Rounded(sorted.back())}};
+    std::fputs((line.dump() + "\n").c_str(), file_);
+    std::fflush(file_);
+    frames_.clear();
+}
+
+} // namespace sandmarch

@@ -1,0 +1,143 @@
+// Runs the real program with the built-in player, the way a reviewer watches it play.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult
+{
+    int exitCode;
+    std::string output; // stdout and stderr
+};
+
+RunResult RunGame(const std::string& args)
+{
+    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Read(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<nlohmann::json> Lines(const std::string& trace)
+{
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+struct TempDir
+{
+    fs::path path;
+    TempDir()
+    {
+        path = fs::temp_directory_path() / ("sandmarch-autoplay-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+};
+
+const std::string kShippedLevels = std::string(SANDMARCH_SOURCE_DIR) + "/assets/levels";
+
+} // namespace
+
+TEST(AutoplayCommandLine, RefusesToShareThePointerWithScriptedInput)
+{
+    TempDir dir;
+    std::ofstream(dir.path / "in.txt") << "0 tap 0.5 0.5\n";
+    RunResult run =
+        RunGame("--headless --autoplay --input " + (dir.path / "in.txt").string() + " --prefs-dir " +
+                (dir.path / "p").string() + " --trace " + (dir.path / "t.jsonl").string());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.output.find("--autoplay and --input"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir.path / "t.jsonl") && !Read(dir.path / "t.jsonl").empty());
+
+    RunResult help = RunGame("--help");
+    EXPECT_NE(help.output.find("--autoplay"), std::string::npos) << help.output;
+}
+
+TEST(AutoplayCommandLine, PlaysTheFirstThreeLevelsThrough)
+{
+    TempDir dir;
+    RunResult run =
+        RunGame("--headless --autoplay --levels " + kShippedLevels + " --max-seconds 120 --prefs-dir " +
+                (dir.path / "p").string() + " --trace " + (dir.path / "t.jsonl").string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<nlohmann::json> lines = Lines(Read(dir.path / "t.jsonl"));
+
+    // Each of the first three levels: its fight won, the finish reached, and a reward paid.
+    int completes = 0, successes = 0, lastCoins = 0;
+    std::vector<int> rewards; // the balance after each level's reward
+    bool awaitingReward = false;
+    for (const nlohmann::json& line : lines) {
+        const std::string ev = line.at("ev");
+        if (ev == "level_spawned" && successes >= 3) break;
+        if (ev == "level_complete") ++completes;
+        if (ev == "level_success") {
+            ++successes;
+            awaitingReward = true;
+        }
+        if (ev == "coins") {
+            const int value = line.at("value");
+            if (awaitingReward) {
+                EXPECT_GT(value, lastCoins) << line.dump();
+                rewards.push_back(value);
+                awaitingReward = false;
+            }
+            lastCoins = value;
+        }
+        if (ev == "log") { EXPECT_NE(line.at("level"), "error") << line.dump(); }
+    }
+    EXPECT_GE(completes, 3);
+    EXPECT_GE(successes, 3);
+    EXPECT_EQ(rewards.size(), 3u) << "balances after each reward: " << nlohmann::json(rewards).dump();
+
+    // The player's own decisions are in the trace: play started, lanes dug, buttons pressed.
+    std::string trace = Read(dir.path / "t.jsonl");
+    for (const char* action : {"plan", "start", "dig", "press"})
+        EXPECT_NE(trace.find(std::string(R"("ev":"autoplay","action":")") + action + "\""), std::string::npos)
+            << action;
+}
+
+TEST(AutoplayCommandLine, SameSeedGivesTheSameRun)
+{
+    TempDir dir;
+    std::string common =
+        "--headless --autoplay --seed 11 --levels " + kShippedLevels + " --level 0 --max-seconds 30";
+    RunResult a = RunGame(common + " --prefs-dir " + (dir.path / "pa").string() + " --trace " +
+                          (dir.path / "a.jsonl").string());
+    RunResult b = RunGame(common + " --prefs-dir " + (dir.path / "pb").string() + " --trace " +
+                          (dir.path / "b.jsonl").string());
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    const std::string ta = Read(dir.path / "a.jsonl");
+    EXPECT_EQ(ta, Read(dir.path / "b.jsonl"));
+    // A run that did something: the level was played to its end.
+    EXPECT_NE(ta.find(R"("ev":"level_success")"), std::string::npos);
+}
