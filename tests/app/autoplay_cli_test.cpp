@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -140,4 +141,38 @@ TEST(AutoplayCommandLine, SameSeedGivesTheSameRun)
     EXPECT_EQ(ta, Read(dir.path / "b.jsonl"));
     // A run that did something: the level was played to its end.
     EXPECT_NE(ta.find(R"("ev":"level_success")"), std::string::npos);
+}
+
+// Determinism over a long stretch of play: seven levels, two key rooms, adverts and the reviews in
+// between. The two runs go side by side, so nothing but the seed and the program can make them agree.
+TEST(AutoplayCommandLine, ALongRunRepeatsByteForByte)
+{
+    TempDir dir;
+    const std::string common =
+        "--headless --autoplay --seed 5 --levels " + kShippedLevels + " --level 0 --max-levels 7";
+    auto run = [&](const std::string& name) {
+        return RunGame(common + " --prefs-dir " + (dir.path / ("p" + name)).string() + " --trace " +
+                       (dir.path / (name + ".jsonl")).string());
+    };
+    auto first = std::async(std::launch::async, run, "a");
+    RunResult b = run("b");
+    RunResult a = first.get();
+    ASSERT_EQ(a.exitCode, 0) << a.output;
+    ASSERT_EQ(b.exitCode, 0) << b.output;
+    const std::string ta = Read(dir.path / "a.jsonl");
+    const std::string tb = Read(dir.path / "b.jsonl");
+    ASSERT_EQ(ta.size(), tb.size());
+    EXPECT_TRUE(ta == tb) << "the traces differ";
+
+    int won = 0, keyRooms = 0;
+    std::string quit;
+    for (const nlohmann::json& line : Lines(ta)) {
+        const std::string ev = line.value("ev", "");
+        won += ev == "level_success";
+        keyRooms += ev == "keyroom" && line.value("action", "") == "leave";
+        if (ev == "quit") quit = line.value("reason", "");
+    }
+    EXPECT_EQ(won, 7);
+    EXPECT_EQ(keyRooms, 2);
+    EXPECT_EQ(quit, "max_levels");
 }
