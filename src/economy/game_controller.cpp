@@ -370,6 +370,15 @@ engine::Routine GameController::ChestRoutine(bool paysCoins, int index, int amou
             engine::GameObject& prize = engine::Instantiate(*bestPrizeImg, slot);
             prize.transform().SetLocalPosition(kPrizeLocalPosition);
             prize.transform().SetLocalScale(glm::vec3(kBestPrizeScale));
+            // The board's picture is sized for the board; at nine times that it would cover the
+            // screen. Sized from the slot instead, the enlarged prize stands a little over its chest.
+            auto* prizeRect = prize.GetComponent<engine::RectTransform>();
+            auto* slotRect = slot->gameObject().GetComponent<engine::RectTransform>();
+            if (prizeRect && slotRect) {
+                const engine::Rect area = slotRect->rect();
+                const float side = std::min(area.width(), area.height());
+                if (side > 0.0f) prizeRect->sizeDelta = glm::vec2(side * kPrizeSlotShare / kBestPrizeScale);
+            }
         }
         co_return;
     }

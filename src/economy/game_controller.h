@@ -69,6 +69,7 @@ public:
     static constexpr glm::vec3 kPrizeLocalPosition{-15.0f, 30.0f, 0.0f};
     static constexpr float kRayScale = 0.4f;
     static constexpr float kBestPrizeScale = 9.0f;
+    static constexpr float kPrizeSlotShare = 1.3f; // the revealed prize, as a share of its slot
     static constexpr float kCharacterImageScale = 2.0f;
     static constexpr glm::vec3 kBurstOffset{-15.0f, -15.0f, 0.0f};
     static constexpr float kRefilledKeyScale = 0.8f;

@@ -268,6 +268,7 @@ TEST(KeyRoom, ThreeRoundsTwoRefillsThenTheCharacterAndTheNextLevel)
 
     // Round 3: the first chest is the character, saved at once; it pays nothing.
     const int coinsBefore = UIManager::COINS;
+    Slot(r, characterChest).gameObject().GetComponent<engine::RectTransform>()->sizeDelta = {200.0f, 240.0f};
     r.LootboxSelected(characterChest);
     EXPECT_TRUE(f.shop->IsItemUnlocked(1));
     EXPECT_EQ(PlayerPrefsManager::GetCurCharacter(), 1);
@@ -280,6 +281,12 @@ TEST(KeyRoom, ThreeRoundsTwoRefillsThenTheCharacterAndTheNextLevel)
     EXPECT_EQ(Slot(r, characterChest).childCount(), 3) << "chest, rays and the prize picture";
     EXPECT_EQ(Slot(r, characterChest).GetChild(2)->localScale(), glm::vec3(9.0f));
     EXPECT_EQ(Slot(r, characterChest).GetChild(2)->localPosition(), GameController::kPrizeLocalPosition);
+    // Nine times larger, yet only a little larger than its chest's slot, not the whole screen.
+    const glm::vec2 prizeSize =
+        Slot(r, characterChest).GetChild(2)->gameObject().GetComponent<engine::RectTransform>()->sizeDelta *
+        9.0f;
+    EXPECT_NEAR(prizeSize.x, 200.0f * GameController::kPrizeSlotShare, 0.01f);
+    EXPECT_NEAR(prizeSize.y, 200.0f * GameController::kPrizeSlotShare, 0.01f);
 
     OpenChests(f, {7});
     r.LootboxSelected(8);
