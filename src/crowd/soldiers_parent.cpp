@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
+#include "terrain/terrain_generator.h"
 #include "ui/ui_manager.h"
 
 #include <cmath>
@@ -18,6 +19,24 @@ using Brackwater::UIManager;
 void SoldiersParent::Awake()
 {
     levelComplete_ = Level::onLevelComplete.Subscribe([this] { StopCheckingForGameover(); });
+}
+
+void SoldiersParent::OnEnable() { sandRoutine_ = StartRoutine(KeepOutOfSand()); }
+
+void SoldiersParent::OnDisable()
+{
+    StopRoutine(sandRoutine_);
+    sandRoutine_ = 0;
+}
+
+engine::Routine SoldiersParent::KeepOutOfSand()
+{
+    for (;;) {
+        co_await engine::FixedStep();
+        LevelManager* manager = LevelManager::Instance.get();
+        if (TerrainGenerator* terrain = manager ? manager->terrainGenerator.get() : nullptr)
+            sandGuard_.KeepOutOfSand(transform(), *terrain);
+    }
 }
 
 void SoldiersParent::Update()

@@ -148,6 +148,38 @@ void MeshGenerator::TriangulateSquare(const Square& square)
     MeshFromPoints(std::span<Node* const>(points, p.count));
 }
 
+bool MeshGenerator::IsSandAt(glm::vec3 localPoint) const
+{
+    const Array2D<Square>& squares = squareGrid.squares;
+    if (squares.empty() || !haveLastBuild_ || lastSquareSize_ <= 0.0f) return false;
+    const glm::vec3 first = squareGrid.controlNodes()(0, 0).position;
+    float fx = (localPoint.x - first.x) / lastSquareSize_;
+    float fz = (localPoint.z - first.z) / lastSquareSize_;
+    // Also refuses NaN.
+    if (!(fx >= 0.0f && fz >= 0.0f && fx <= static_cast<float>(squares.GetLength0()) &&
+          fz <= static_cast<float>(squares.GetLength1())))
+        return false;
+    int x = std::min(static_cast<int>(fx), squares.GetLength0() - 1);
+    int y = std::min(static_cast<int>(fz), squares.GetLength1() - 1);
+    const Square& square = squares(x, y);
+    if ((square.configuration & 15) == 15) return true;
+    const SquarePoints& p = kSquarePoints[square.configuration & 15];
+    const Node* nodes[8] = {square.topLeft,   square.topRight,    square.bottomRight,  square.bottomLeft,
+                            square.centreTop, square.centreRight, square.centreBottom, square.centreLeft};
+    // Every polygon is convex and runs clockwise seen from above, so its inside lies to the right of
+    // each edge. Edges shrunk to a point (a crossing on a corner) say nothing; a polygon that is all
+    // points covers nothing.
+    bool anyEdge = false;
+    for (int i = 0; i < p.count; ++i) {
+        glm::vec3 a = nodes[p.points[i]]->position, b = nodes[p.points[(i + 1) % p.count]]->position;
+        float ex = b.x - a.x, ez = b.z - a.z;
+        if (ex * ex + ez * ez < 1e-12f) continue;
+        anyEdge = true;
+        if (ex * (localPoint.z - a.z) - ez * (localPoint.x - a.x) > 0.0f) return false;
+    }
+    return anyEdge;
+}
+
 void MeshGenerator::MeshFromPoints(std::span<Node* const> points)
 {
     AssignVertices(points);

@@ -151,6 +151,10 @@ public:
     void GenerateMesh(const Array2D<int32_t>& map, const Array2D<float>& xPercents,
                       const Array2D<float>& yPercents, float squareSize);
 
+    // Whether a point of the mesh grid's local space (its X and Z; height is not looked at) lies under
+    // the sand surface of the last build, boundary included: the solid sand the walls enclose.
+    bool IsSandAt(glm::vec3 localPoint) const;
+
     // Builds since this component was made, and how many of them were full rebuilds (the others
     // reused the geometry of an identical previous build).
     int64_t buildCount() const { return buildCount_; }

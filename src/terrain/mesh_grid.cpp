@@ -74,6 +74,8 @@ void MeshGrid::GenerateGrid(const MeshGridData& data)
     metaPercents = floats(data.metaPercents);
 }
 
+const MeshGenerator* MeshGrid::generator() const { return generator_.get(); }
+
 void MeshGrid::GenerateMesh()
 {
     if (!generator_) generator_ = GetComponent<MeshGenerator>();

@@ -53,6 +53,9 @@ public:
     void Configure(int32_t _gridSize, float _gridScale);
     void Configure(int32_t _gridSize, float _gridScale, const MeshGridData& data);
 
+    // The marching-squares builder on this object, once the first GenerateMesh has found it.
+    const MeshGenerator* generator() const;
+
     void VisitRefs(engine::RefVisitor& v) override { v(generator_); }
 
 private:

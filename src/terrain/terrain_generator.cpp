@@ -4,9 +4,12 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "flow/transform_extension.h"
+#include "terrain/mesh_generator.h"
 
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -123,6 +126,21 @@ bool TerrainGenerator::IsCandidate(int meshGridIndex, glm::vec3 hitPoint, int32_
     float qz = hitPoint.z + dirZ * static_cast<float>(radius) * gridScale;
     float h = gridScale * static_cast<float>(gridSize) * 1.5f;
     return p.x - h <= qx && qx <= p.x + h && p.z - h <= qz && qz <= p.z + h;
+}
+
+SandLookup TerrainGenerator::Sand() const
+{
+    // Without the first mesh grid there is nothing to lay the others out from.
+    if (meshGrids.empty() || !meshGrids.front()) return {};
+    std::vector<SandLookup::Grid> grids;
+    grids.reserve(meshGrids.size());
+    for (const engine::Ref<MeshGrid>& ref : meshGrids) {
+        const MeshGrid* grid = ref.get();
+        grids.push_back(grid ? SandLookup::Grid{grid->transform().position(), grid->generator()}
+                             : SandLookup::Grid{});
+    }
+    return {std::move(grids), xSubdivisions, ySubdivisions,
+            gridScale * static_cast<float>(gridSize) - gridScale};
 }
 
 TerrainSettings TerrainGenerator::GetTerrainSettings() const

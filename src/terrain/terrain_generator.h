@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "terrain/mesh_grid.h"
 #include "terrain/mesh_grid_data.h"
+#include "terrain/sand_lookup.h"
 #include "terrain/terrain_generator_data.h"
 #include "terrain/terrain_settings.h"
 
@@ -41,6 +42,11 @@ public:
     // One dig step: the stroke from previousPos to hitPoint (world points), `radius` in tiles, carved
     // into every mesh grid near enough to the hit point.
     void EditMeshGrids(glm::vec3 previousPos, glm::vec3 hitPoint, int32_t radius);
+
+    // Where the sand is now, for a batch of questions within one frame (SandLookup).
+    SandLookup Sand() const;
+    // One question: Sand().IsSand(worldPoint, reach).
+    bool IsSand(glm::vec3 worldPoint, float reach = 0.0f) const { return Sand().IsSand(worldPoint, reach); }
 
     TerrainGeneratorDataPtr GetTerrainData() const { return data; }
     TerrainSettings GetTerrainSettings() const;
