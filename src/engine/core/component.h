@@ -8,6 +8,8 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -51,6 +53,17 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void VisitRefs(RefVisitor& /*visitor*/) {}
 
+    // The per-frame hooks this component's class overrides; the scene's frame visits a component only
+    // for those, so the many that have none cost nothing per frame.
+    enum FrameHook : unsigned
+    {
+        kUpdateHook = 1,
+        kLateUpdateHook = 2,
+        kFixedUpdateHook = 4,
+        kAllFrameHooks = 7
+    };
+    virtual unsigned FrameHooks() const { return kAllFrameHooks; }
+
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
@@ -73,6 +86,20 @@ public:
     std::unique_ptr<Component> Clone() const override
     {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    unsigned FrameHooks() const override
+    {
+        // A class derived from Derived without a ComponentOf of its own may override more: visit all.
+        if (typeid(*this) != typeid(Derived)) return Component::kAllFrameHooks;
+        // &Derived::Update names Component::Update, of this type, unless some class on the way overrides it.
+        using Inherited = void (Component::*)();
+        unsigned hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&Derived::Update), Inherited>) hooks |= Component::kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), Inherited>)
+            hooks |= Component::kLateUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), Inherited>)
+            hooks |= Component::kFixedUpdateHook;
+        return hooks;
     }
 };
 

@@ -25,6 +25,8 @@ public:
 
     Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
+    // Larger for objects the scene created later: the order of Scene::objects().
+    uint64_t creationIndex() const { return creationIndex_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself, every ancestor active, and in a running scene (templates are not).
@@ -97,6 +99,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
+    uint64_t creationIndex_ = 0;
 };
 
 } // namespace engine

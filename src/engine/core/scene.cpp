@@ -30,6 +30,11 @@ Scene::~Scene()
     routines_.StopAll();
     tweens_.KillAll();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
+    fixedUpdaters_.clear();
+    queries_.clear();
+    queryIndex_.clear();
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) it->reset();
     objects_.clear();
 }
@@ -38,6 +43,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
 {
     auto go = std::make_unique<GameObject>(this, std::move(name));
     GameObject& ref = *go;
+    ref.creationIndex_ = ++objectsCreated_;
     objects_.push_back(std::move(go));
     if (parent) {
         ref.transform().parent_ = parent;
@@ -49,7 +55,34 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
 
 void Scene::RegisterComponent(Component* c)
 {
-    if (running()) components_.push_back(c);
+    if (!running()) return;
+    components_.push_back(c);
+    unsigned hooks = c->FrameHooks();
+    if (hooks & Component::kUpdateHook) updaters_.push_back(c);
+    if (hooks & Component::kLateUpdateHook) lateUpdaters_.push_back(c);
+    if (hooks & Component::kFixedUpdateHook) fixedUpdaters_.push_back(c);
+    if (queries_.empty()) return;
+    // Appending keeps every list in creation order, like components_ itself.
+    std::vector<char>& matches = matchesByType_[&typeid(*c)];
+    for (size_t i = 0; i < queries_.size(); ++i) {
+        TypeQuery& query = *queries_[i];
+        if (i == matches.size()) matches.push_back(query.cast(c) != nullptr);
+        if (matches[i]) query.entries.push_back({c, query.cast(c)});
+    }
+}
+
+const std::vector<Scene::QueryEntry>& Scene::QueryList(const std::type_info& type, CastFn cast) const
+{
+    auto it = queryIndex_.find(&type);
+    if (it != queryIndex_.end()) return it->second->entries;
+    auto query = std::make_unique<TypeQuery>();
+    query->cast = cast;
+    for (Component* c : components_)
+        if (void* match = cast(c)) query->entries.push_back({c, match});
+    TypeQuery& added = *query;
+    queries_.push_back(std::move(query));
+    queryIndex_.emplace(&type, &added);
+    return added.entries;
 }
 
 void Scene::Activate(Component* c)
@@ -278,7 +311,15 @@ void Scene::ProcessDestruction()
 void Scene::Compact()
 {
     needsCompact_ = false;
-    std::erase_if(components_, [](Component* c) { return c->destroyPending(); });
+    // Everything on a doomed object goes with it, including a component its OnDisable or OnDestroy
+    // added after the object was marked: no list may keep a pointer to it.
+    auto leaving = [](const Component* c) { return c->destroyPending() || c->gameObject_->destroyPending(); };
+    std::erase_if(components_, leaving);
+    std::erase_if(updaters_, leaving);
+    std::erase_if(lateUpdaters_, leaving);
+    std::erase_if(fixedUpdaters_, leaving);
+    for (auto& query : queries_)
+        std::erase_if(query->entries, [&](const QueryEntry& e) { return leaving(e.component); });
     for (auto& go : objects_) {
         if (go->destroyPending()) continue;
         auto& list = go->components_;
@@ -310,9 +351,9 @@ void Scene::Frame(float unscaledDelta)
     while (Time::fixedAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
         Time::fixedAccumulator_ -= Time::kFixedDeltaTime;
         Time::inFixedStep_ = true;
-        size_t n = components_.size();
+        size_t n = fixedUpdaters_.size();
         for (size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = fixedUpdaters_[i];
             if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
                 c->FixedUpdate();
         }
@@ -323,17 +364,17 @@ void Scene::Frame(float unscaledDelta)
     }
 
     RunStarts();
-    size_t n = components_.size();
+    size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
             c->Update();
     }
     routines_.ResumeFrameWaits();
     tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
-    n = components_.size();
+    n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = lateUpdaters_[i];
         if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
             c->LateUpdate();
     }

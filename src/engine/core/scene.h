@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,19 +52,20 @@ public:
 
     // First active object with this name (or a path "Root/Child"); null when none.
     GameObject* Find(std::string_view name) const;
+    // Components whose object is active in the hierarchy and that are not being destroyed, in
+    // creation order; a base class finds every derived component. Each queried type keeps its own
+    // list of matches, so a query costs the number of such components, not the whole scene.
     template <class T> T* FindObjectOfType() const
     {
-        for (Component* c : components_)
-            if (!c->destroyPending() && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (const QueryEntry& e : QueryList(typeid(T), &CastTo<T>))
+            if (Findable(*e.component)) return static_cast<T*>(e.cast);
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType() const
     {
         std::vector<T*> result;
-        for (Component* c : components_)
-            if (!c->destroyPending() && c->gameObject().activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) result.push_back(t);
+        for (const QueryEntry& e : QueryList(typeid(T), &CastTo<T>))
+            if (Findable(*e.component)) result.push_back(static_cast<T*>(e.cast));
         return result;
     }
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
@@ -97,6 +100,22 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // A component that matches a queried type, with the pointer dynamic_cast gave for it.
+    struct QueryEntry
+    {
+        Component* component;
+        void* cast;
+    };
+    using CastFn = void* (*)(Component*);
+    template <class T> static void* CastTo(Component* c) { return dynamic_cast<T*>(c); }
+    static bool Findable(const Component& c)
+    {
+        return !c.destroyPending() && c.gameObject_->activeInHierarchy();
+    }
+    // The matches of one type, built from components_ on the first query and then kept in step
+    // with it: appended on registration, compacted with it.
+    const std::vector<QueryEntry>& QueryList(const std::type_info& type, CastFn cast) const;
+
     void RegisterComponent(Component* c);
     bool hooksSuppressed() const { return building_ || suppressHooks_ > 0 || !running(); }
     void Activate(Component* c);
@@ -120,6 +139,21 @@ private:
     Kind kind_;
     std::vector<std::unique_ptr<GameObject>> objects_; // creation order
     std::vector<Component*> components_;               // creation order, live scene only
+    // The parts of components_ whose class overrides Update, LateUpdate or FixedUpdate, same order:
+    // the frame's passes walk these instead of every component.
+    std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+    struct TypeQuery
+    {
+        CastFn cast;
+        std::vector<QueryEntry> entries; // the matching part of components_, same order
+    };
+    // Filled lazily by const queries, hence mutable. Keyed by type_info address: should one type ever
+    // have two type_info objects, each key still gets a complete, correct list of its own.
+    mutable std::vector<std::unique_ptr<TypeQuery>> queries_;
+    mutable std::unordered_map<const std::type_info*, TypeQuery*> queryIndex_;
+    // Per dynamic component type, whether it matches queries_[i] (1) or not (0), so registering a
+    // component does not try a dynamic_cast for every queried type. Grown lazily as queries appear.
+    std::unordered_map<const std::type_info*, std::vector<char>> matchesByType_;
     std::vector<Handle> startQueue_;
     struct Delayed
     {
@@ -136,6 +170,7 @@ private:
     int pendingLoad_ = -1;
     int sceneIndex_ = -1;
     int loadCount_ = 0;
+    uint64_t objectsCreated_ = 0;
     int suppressHooks_ = 0;
     int deferDestruction_ = 0;
     bool building_ = false;

@@ -28,14 +28,16 @@ GroupState Combine(GroupState s, const std::vector<CanvasGroup*>& groups)
 
 std::vector<Canvas*> UiLayout::RootCanvases(const Scene& scene)
 {
+    // The scene's list of canvases, not a walk over every object: a crowd level has tens of thousands.
     std::vector<Canvas*> canvases;
-    for (const auto& go : scene.objects()) {
-        if (go->transform().parent() || !go->activeInHierarchy() || go->destroyPending()) continue;
-        for (Canvas* c : go->GetComponents<Canvas>())
-            if (Usable(*c)) canvases.push_back(c);
-    }
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>())
+        if (!c->transform().parent() && Usable(*c)) canvases.push_back(c);
+    // Ties draw in the order of their objects (a canvas added late to an old object still goes first);
+    // canvases of one object keep their component order.
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return a->gameObject().creationIndex() < b->gameObject().creationIndex();
+    });
     return canvases;
 }
 
