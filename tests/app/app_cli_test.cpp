@@ -1,4 +1,6 @@
 // Runs the real program the way scripted end-to-end runs do.
+#include "app/program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,48 +14,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int exitCode;
-    std::string output; // stdout and stderr
-};
+using programtest::Read;
+using programtest::RunGame;
+using programtest::RunResult;
 
-RunResult RunGame(const std::string& args)
+struct TempDir : programtest::TempDir
 {
-    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
-    RunResult run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-struct TempDir
-{
-    fs::path path;
-    TempDir()
-    {
-        path = fs::temp_directory_path() / ("sandmarch-app-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    fs::path Write(const std::string& name, const std::string& text) const
-    {
-        std::ofstream(path / name, std::ios::binary) << text;
-        return path / name;
-    }
+    TempDir() : programtest::TempDir("sandmarch-app-") {}
 };
 
 } // namespace

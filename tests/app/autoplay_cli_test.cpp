@@ -1,4 +1,6 @@
 // Runs the real program with the built-in player, the way a reviewer watches it play.
+#include "app/program_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -16,32 +18,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
+using programtest::Read;
+using programtest::RunGame;
+using programtest::RunResult;
+
+struct TempDir : programtest::TempDir
 {
-    int exitCode;
-    std::string output; // stdout and stderr
+    TempDir() : programtest::TempDir("sandmarch-autoplay-") {}
 };
-
-RunResult RunGame(const std::string& args)
-{
-    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
-    RunResult run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<nlohmann::json> Lines(const std::string& trace)
 {
@@ -51,18 +35,6 @@ std::vector<nlohmann::json> Lines(const std::string& trace)
         if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
     return lines;
 }
-
-struct TempDir
-{
-    fs::path path;
-    TempDir()
-    {
-        path = fs::temp_directory_path() / ("sandmarch-autoplay-" + std::to_string(::getpid()) + "-" +
-                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 const std::string kShippedLevels = std::string(SANDMARCH_SOURCE_DIR) + "/assets/levels";
 

@@ -1,0 +1,63 @@
+#pragma once
+// Runs the real program the way scripted end-to-end runs do, and reads back what it left.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace programtest {
+
+namespace fs = std::filesystem;
+
+struct RunResult
+{
+    int exitCode;
+    std::string output; // stdout and stderr
+};
+
+inline RunResult RunGame(const std::string& args)
+{
+    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
+    RunResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+inline std::string Read(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A folder of its own for one test, removed with everything in it.
+struct TempDir
+{
+    fs::path path;
+    explicit TempDir(const std::string& prefix = "sandmarch-app-")
+    {
+        path = fs::temp_directory_path() / (prefix + std::to_string(::getpid()) + "-" +
+                                            std::to_string(reinterpret_cast<uintptr_t>(this)));
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    fs::path Write(const std::string& name, const std::string& text) const
+    {
+        std::ofstream(path / name, std::ios::binary) << text;
+        return path / name;
+    }
+};
+
+} // namespace programtest
