@@ -89,6 +89,38 @@ static void BM_FrameDispatch(benchmark::State& state)
 }
 BENCHMARK(BM_FrameDispatch)->Unit(benchmark::kMicrosecond);
 
+// A soldier-sized rig of 30 nodes in `templates`: a few components and, when `linked`, internal
+// references for the clone to remap; `figureEvery` > 0 adds a Figure on every such node.
+static GameObject& BuildRig(Scene& templates, bool linked, int figureEvery)
+{
+    GameObject& root = templates.CreateGameObject("Soldier");
+    std::vector<Transform*> nodes{&root.transform()};
+    for (int i = 1; i < 30; ++i) {
+        GameObject& node = templates.CreateGameObject("Bone" + std::to_string(i), nodes[(i - 1) / 2]);
+        nodes.push_back(&node.transform());
+        if (i % 5 == 0) node.AddComponent<Mover>();
+        if (figureEvery > 0 && i % figureEvery == 0) node.AddComponent<Figure>();
+    }
+    auto& link = root.AddComponent<Linked>();
+    if (linked) {
+        link.bone = Ref<Transform>(nodes[17]);
+        link.weapon = Ref<GameObject>(nodes[29]->gameObject());
+    }
+    return root;
+}
+
+// Times cloning `root` into `scene`; the copy's destruction is left out.
+static void CloneLoop(benchmark::State& state, Scene& scene, const GameObject& root)
+{
+    for (auto _ : state) {
+        GameObject& copy = scene.Instantiate(root);
+        benchmark::DoNotOptimize(&copy);
+        state.PauseTiming();
+        scene.Destroy(&copy);
+        state.ResumeTiming();
+    }
+}
+
 // Cloning a 30-node prefab (a soldier-sized rig with a few components and internal references).
 static void BM_InstantiatePrefab(benchmark::State& state)
 {
@@ -97,24 +129,8 @@ static void BM_InstantiatePrefab(benchmark::State& state)
     Scene scene;
     Scene::SetCurrent(&scene);
     Scene templates(Scene::Kind::Templates);
-    GameObject& root = templates.CreateGameObject("Soldier");
-    std::vector<Transform*> nodes{&root.transform()};
-    for (int i = 1; i < 30; ++i) {
-        GameObject& node = templates.CreateGameObject("Bone" + std::to_string(i), nodes[(i - 1) / 2]);
-        nodes.push_back(&node.transform());
-        if (i % 5 == 0) node.AddComponent<Mover>();
-    }
-    auto& link = root.AddComponent<Linked>();
-    link.bone = Ref<Transform>(nodes[17]);
-    link.weapon = Ref<GameObject>(nodes[29]->gameObject());
-
-    for (auto _ : state) {
-        GameObject& copy = scene.Instantiate(root);
-        benchmark::DoNotOptimize(&copy);
-        state.PauseTiming();
-        scene.Destroy(&copy);
-        state.ResumeTiming();
-    }
+    GameObject& root = BuildRig(templates, true, 0);
+    CloneLoop(state, scene, root);
     Scene::SetCurrent(nullptr);
 }
 BENCHMARK(BM_InstantiatePrefab)->Unit(benchmark::kMicrosecond);
@@ -128,15 +144,7 @@ static void BM_InstantiateQueried(benchmark::State& state)
     Scene scene;
     Scene::SetCurrent(&scene);
     Scene templates(Scene::Kind::Templates);
-    GameObject& root = templates.CreateGameObject("Soldier");
-    std::vector<Transform*> nodes{&root.transform()};
-    for (int i = 1; i < 30; ++i) {
-        GameObject& node = templates.CreateGameObject("Bone" + std::to_string(i), nodes[(i - 1) / 2]);
-        nodes.push_back(&node.transform());
-        if (i % 5 == 0) node.AddComponent<Mover>();
-        if (i % 7 == 0) node.AddComponent<Figure>();
-    }
-    root.AddComponent<Linked>();
+    GameObject& root = BuildRig(templates, false, 7);
     scene.CreateGameObject("seen").AddComponent<Figure>();
     benchmark::DoNotOptimize(scene.FindObjectsOfType<Figure>());
     benchmark::DoNotOptimize(scene.FindObjectsOfType<Queried<1>>());
@@ -146,14 +154,7 @@ static void BM_InstantiateQueried(benchmark::State& state)
     benchmark::DoNotOptimize(scene.FindObjectsOfType<Queried<5>>());
     benchmark::DoNotOptimize(scene.FindObjectsOfType<Queried<6>>());
     benchmark::DoNotOptimize(scene.FindObjectOfType<Component>());
-
-    for (auto _ : state) {
-        GameObject& copy = scene.Instantiate(root);
-        benchmark::DoNotOptimize(&copy);
-        state.PauseTiming();
-        scene.Destroy(&copy);
-        state.ResumeTiming();
-    }
+    CloneLoop(state, scene, root);
     Scene::SetCurrent(nullptr);
 }
 BENCHMARK(BM_InstantiateQueried)->Unit(benchmark::kMicrosecond);
