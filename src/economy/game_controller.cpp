@@ -84,13 +84,7 @@ const char* GameController::ToString(RewardEnum type)
 size_t GameController::RandomBelow(size_t bound)
 {
     if (bound <= 1) return 0;
-    const auto range = static_cast<uint32_t>(bound);
-    // Draws below `threshold` would favour the low values; drop them.
-    const uint32_t threshold = static_cast<uint32_t>(-range) % range;
-    for (;;) {
-        const auto x = static_cast<uint32_t>(_random());
-        if (x >= threshold) return x % range;
-    }
+    return static_cast<size_t>(engine::Random::Range(0, static_cast<int>(std::min<size_t>(bound, INT_MAX))));
 }
 
 // ------------------------------------------------------------------------------------------ lifecycle

@@ -19,7 +19,6 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +76,6 @@ public:
     static inline engine::Ref<GameController> _ins;
     // The live room.
     static GameController* ins() { return _ins.get(); }
-    // Shuffles the chest positions; its own generator, apart from the engine's random source.
-    static inline std::mt19937 _random{};
 
     std::vector<MultiDimensionalRewards> LootboxRewards; // one per chest
     engine::Ref<engine::GameObject> lootboxTemplate;     // chest with an Animator and a Lootbox
@@ -141,7 +138,8 @@ public:
     void CreateRewardItem(int index, int count);
     void ResetGame();
 
-    // Forward Fisher-Yates with _random.
+    // Forward Fisher-Yates with the game's random source, so the seed decides the chest layout and a
+    // replay deals the same chests.
     template <class T> static void Shuffle(std::vector<T>& array)
     {
         for (size_t i = 0; i + 1 < array.size(); ++i) {
@@ -153,7 +151,7 @@ public:
     static const char* ToString(RewardEnum type);
 
 private:
-    // Uniform in [0, bound), the same on every standard library.
+    // Uniform in [0, bound).
     static size_t RandomBelow(size_t bound);
 
     engine::Routine ChestRoutine(bool paysCoins, int index, int amount);

@@ -116,7 +116,6 @@ struct EconomyFixture : servicetest::ServicesFixture
         engine::Log::SetQuiet(true);
         engine::Services::UseLocalization(std::make_unique<FakeLocalization>());
         engine::Random::InitState(20240611);
-        GameController::_random.seed(std::mt19937::default_seed);
         Brackwater::VibrationButton::state = true;
         ShopManager::devShortcuts = false;
         ShopManager::onItemSelected.Clear();

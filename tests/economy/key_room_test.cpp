@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <unistd.h>
 
 using namespace economytest;
@@ -96,6 +97,26 @@ TEST(KeyRoom, SetUpPlacesOneRewardPerChest)
     EXPECT_EQ(r.lockNum, 1);
     EXPECT_FALSE(r.bestMoney->gameObject().activeSelf());
     EXPECT_EQ(r.bestPrizeImg->GetComponent<engine::Image>()->sprite, f.itemSprites[1]);
+}
+
+TEST(KeyRoom, TheSeedDecidesWhichChestHoldsWhat)
+{
+    // The chest of each reward after setting up the room on a fresh random source of `seed`.
+    auto layout = [](uint64_t seed) {
+        EconomyFixture f;
+        engine::Random::InitState(seed);
+        LoadRoom(f);
+        std::vector<int> chests;
+        for (const auto& reward : f.room->LootboxRewards) chests.push_back(reward.lootboxId);
+        return chests;
+    };
+    std::set<std::vector<int>> seen;
+    for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+        const std::vector<int> first = layout(seed);
+        EXPECT_EQ(layout(seed), first) << "seed " << seed << " must deal the same chests again";
+        seen.insert(first);
+    }
+    EXPECT_GT(seen.size(), 1u) << "four seeds dealt the same layout";
 }
 
 TEST(KeyRoom, EachOpeningTakesAKeyAndPaysItsChest)
