@@ -108,7 +108,10 @@ void Soldier::SetLastMotion()
 
 void Soldier::SetLevelScore(int levelIdx)
 {
-    if (LevelManager* manager = LevelManager::Instance.get()) manager->getStairScore = levelIdx;
+    // The index only rises within a level: the settlers of a step finish their 0.5 s move after the
+    // soldiers lifted past them have reached higher, so a late settler must not take the reward down.
+    if (LevelManager* manager = LevelManager::Instance.get())
+        manager->getStairScore = std::max(manager->getStairScore, levelIdx);
     // Also after the level-complete screen has opened: the reward shown and paid follows the index.
     if (Brackwater::UIManager* ui = Brackwater::UIManager::instance.get()) ui->SetLevelComplateScore();
 }

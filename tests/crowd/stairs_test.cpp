@@ -38,8 +38,9 @@ struct StairFixture : CrowdFixture
         return o;
     }
 
-    // Every soldier climbs until it settles. On each step the ones that find room arrive first; the
-    // ones lifted off a full step follow once those have settled, as a stream of runners does.
+    // Every soldier climbs until it settles, as a stream of runners does: on each step the ones that
+    // find room start their half-second settling move, and the ones lifted off a full step reach the
+    // next step's trigger a frame or two later, long before the settlers behind them have finished.
     void Climb()
     {
         std::vector<Soldier*> climbing;
@@ -49,16 +50,13 @@ struct StairFixture : CrowdFixture
                        PlayerPrefsManager::GetStairCount(step);
             std::vector<Soldier*> lifted;
             for (size_t i = 0; i < climbing.size(); ++i) {
-                if (static_cast<int>(i) < room)
-                    climbing[i]->EnterStairStep(step);
-                else
-                    lifted.push_back(climbing[i]);
+                climbing[i]->EnterStairStep(step);
+                if (static_cast<int>(i) >= room) lifted.push_back(climbing[i]);
             }
-            Frames(kSettleFrames);
-            for (Soldier* s : lifted) s->EnterStairStep(step);
             Frames(2);
             climbing = lifted;
         }
+        Frames(kSettleFrames);
     }
 };
 

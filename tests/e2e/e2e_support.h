@@ -117,6 +117,8 @@ inline constexpr double kStart = 0.3;
 // clicks 3.3 s later; the double button works from 1.3 s after the screen.
 inline constexpr double kQuickWinDoubleAt = 8.5;
 inline constexpr double kQuickWinNextAt = 11.0;
+// The full stairs: 101 soldiers on the stairs, the level-complete screen up at about 6.6 s.
+inline constexpr double kFullStairsNextAt = 12.0;
 // After the plain next click: paid 1.5 s later, the next screen 0.5 s after that.
 inline constexpr double kAfterNextSeconds = 2.5;
 // The moat: the crowd has drowned at about 3.1 s; the game-over panel shows a second later.

@@ -63,6 +63,35 @@ TEST(EndToEndLevel, NewPlayerWinsTheFirstLevelAndIsPaid)
     EXPECT_EQ(prefs.value("LEVEL", -1), 1);
 }
 
+TEST(EndToEndLevel, AHundredAndOneSoldiersFillEveryStepAndThePlainButtonPaysTheTopReward)
+{
+    ScratchDir dir;
+    Script script;
+    script.Tap(kStart, 0.5, 0.45)
+        .Button(kFullStairsNextAt, "NextLevelButtonCallback")
+        .Quit(kFullStairsNextAt + kAfterNextSeconds);
+    GameRun run = RunGame(dir, "full-stairs", dir.path() / "prefs", FixtureLevels("full-stairs"), script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Trace& t = run.trace;
+    // Won at once, as the layout has no enemies; the next level (the same layout) is won again.
+    ASSERT_GE(t.IndexOf("level_complete"), 0);
+    EXPECT_EQ(t.Count("level_success"), 1);
+
+    // Every step took its ten and passed the rest on; the 101st was lifted off the top step.
+    for (int step = 1; step <= 10; ++step) {
+        const int entered = t.Count("stair", Where("step", step));
+        EXPECT_EQ(entered, 101 - 10 * (step - 1)) << "step " << step;
+    }
+    const std::vector<int> rewards = BonusScore();
+    ASSERT_EQ(rewards.size(), 10u);
+    EXPECT_EQ(StairReward(t), rewards[9]);
+    // The settlers of step 10 finish after the top lift; they must not take the reward down.
+    auto paid = t.First("coins");
+    ASSERT_TRUE(paid) << "no coins were paid";
+    EXPECT_EQ((*paid)["value"], rewards[9]);
+    EXPECT_EQ(ReadPrefs(dir.path() / "prefs").value("COINS", -1), rewards[9]);
+}
+
 TEST(EndToEndLevel, DoubleRewardPaysOnlyForAFinishedVideo)
 {
     struct Case
