@@ -334,15 +334,20 @@ void Soldier::DieSilent() { engine::Destroy(&gameObject()); }
 
 void Soldier::RunHuman()
 {
+    LeaveStandingPost();
+    soldierState = SoldierState::Running;
+    if (soldierAddedEvent) soldierAddedEvent->RaiseEvent();
+}
+
+void Soldier::LeaveStandingPost()
+{
     isStop = false;
     if (auto* capsule = GetComponent<engine::CapsuleCollider>()) capsule->isTrigger = false;
     if (stoppedKinematic_ && rig) rig->isKinematic = false;
     stoppedKinematic_ = false;
-    soldierState = SoldierState::Running;
     gameObject().tag = "Untagged";
     SetShown(runHuman, true);
     SetShown(stopHuman, false);
-    if (soldierAddedEvent) soldierAddedEvent->RaiseEvent();
     if (engine::GameObject* crowd = engine::FindGameObject(kSoldiersParent))
         transform().SetParent(&crowd->transform());
     else
@@ -398,6 +403,10 @@ void Soldier::LevelCompleteCallback()
 engine::Routine Soldier::DelayLevelComplete(float delay)
 {
     co_await engine::Wait(delay);
+    // A recruit nobody touched runs to the stairs too. Held still and a trigger while it waited, it
+    // would stand where it is under the completion velocity; in the crowd, the stairs lift it by the
+    // crowd's heights and no later touch turns it back into a walker.
+    if (soldierState == SoldierState::Stop) LeaveStandingPost();
     soldierState = SoldierState::Complete;
 }
 

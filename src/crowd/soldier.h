@@ -161,6 +161,8 @@ private:
     void ManageCompleteState();
     void LevelCompleteCallback();
     engine::Routine DelayLevelComplete(float delay);
+    // A standing recruit leaves its post: a solid, moving body in the crowd, tagged as a walker.
+    void LeaveStandingPost();
     void LiftIfStepFull(int step);
     void SetShown(const engine::Ref<engine::Transform>& model, bool shown);
     engine::Transform* SoldiersParent() const;

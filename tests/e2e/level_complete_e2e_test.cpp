@@ -92,6 +92,23 @@ TEST(EndToEndLevel, AHundredAndOneSoldiersFillEveryStepAndThePlainButtonPaysTheT
     EXPECT_EQ(ReadPrefs(dir.path() / "prefs").value("COINS", -1), rewards[9]);
 }
 
+TEST(EndToEndLevel, AStandingRecruitNobodyTouchedRunsOntoTheStairsWithTheCrowd)
+{
+    ScratchDir dir;
+    Script script;
+    script.Tap(kStart, 0.5, 0.45).Quit(8);
+    GameRun run = RunGame(dir, "late-recruit", dir.path() / "prefs", FixtureLevels("late-recruit"), script);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const Trace& t = run.trace;
+    ASSERT_GE(t.IndexOf("level_complete"), 0);
+    // Ten walkers and the recruit: eleven reach the first step, and the eleventh finds it full.
+    EXPECT_EQ(t.Count("stair", Where("step", 1)), 11);
+    EXPECT_TRUE(t.First("stair", [](const Json& e) { return e["step"] == 1 && e["count"] == 11; }));
+    auto crowd = t.Last("crowd");
+    ASSERT_TRUE(crowd);
+    EXPECT_EQ((*crowd)["soldiers"], 11) << "the recruit joins the crowd it runs with";
+}
+
 TEST(EndToEndLevel, DoubleRewardPaysOnlyForAFinishedVideo)
 {
     struct Case
