@@ -39,16 +39,28 @@ struct Pen
     }
 };
 
-void Coin(const Pen& p)
+// One coin of radius `r` centred at (x, y), in 256-px design units.
+void CoinAt(const Pen& p, float x, float y, float r)
 {
-    SdfShape rim = p.Circle(128, 128, 104);
+    const float u = r / 104.0f;
+    SdfShape rim = p.Circle(x, y, r);
     p.Body(rim, P::kGold, P::kGoldDark);
-    SdfShape face = p.Circle(128, 128, 76);
-    p.canvas.FillGradient(face, P::kGoldDark, P::kGold, p.S(52), p.S(204));
-    p.canvas.Stroke(face, p.S(6), P::kGoldDark * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
-    SdfShape star = SdfShape::Star(p.At(128, 130), p.S(48), p.S(22), 5).Rounded(p.S(3));
+    SdfShape face = p.Circle(x, y, 76 * u);
+    p.canvas.FillGradient(face, P::kGoldDark, P::kGold, p.S(y - 76 * u), p.S(y + 76 * u));
+    p.canvas.Stroke(face, p.S(6 * u), P::kGoldDark * glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
+    SdfShape star = SdfShape::Star(p.At(x, y + 2 * u), p.S(48 * u), p.S(22 * u), 5).Rounded(p.S(3 * u));
     p.canvas.Fill(star, P::kGoldLight);
-    p.canvas.Fill(p.Circle(96, 78, 14), glm::vec4(1, 1, 1, 0.7f));
+    p.canvas.Fill(p.Circle(x - 32 * u, y - 50 * u, 14 * u), glm::vec4(1, 1, 1, 0.7f));
+}
+
+void Coin(const Pen& p) { CoinAt(p, 128, 128, 104); }
+
+// A prize of coins: two coins behind a bigger one.
+void CoinPile(const Pen& p)
+{
+    CoinAt(p, 78, 104, 62);
+    CoinAt(p, 178, 104, 62);
+    CoinAt(p, 128, 160, 80);
 }
 
 void Key(const Pen& p)
@@ -221,7 +233,7 @@ const std::vector<Icon>& IconPainter::All()
         Icon::Coin,         Icon::Key,   Icon::Chest,     Icon::ChestOpen,  Icon::Star,
         Icon::StarEmpty,    Icon::Lock,  Icon::SpeakerOn, Icon::SpeakerOff, Icon::VibrationOn,
         Icon::VibrationOff, Icon::Play,  Icon::Video,     Icon::Hand,       Icon::Close,
-        Icon::Check,        Icon::Crown, Icon::ChestBase, Icon::ChestLid};
+        Icon::Check,        Icon::Crown, Icon::ChestBase, Icon::ChestLid,   Icon::CoinPile};
     return all;
 }
 
@@ -266,6 +278,8 @@ std::string_view IconPainter::Name(Icon icon)
         return "ChestBase";
     case Icon::ChestLid:
         return "ChestLid";
+    case Icon::CoinPile:
+        return "CoinPile";
     }
     return "?";
 }
@@ -350,6 +364,9 @@ void IconPainter::Paint(Icon icon, SdfCanvas& canvas)
         break;
     case Icon::ChestLid:
         ChestLid(p);
+        break;
+    case Icon::CoinPile:
+        CoinPile(p);
         break;
     }
 }

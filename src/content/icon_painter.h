@@ -28,6 +28,7 @@ enum class Icon
     // The chest in two layers, for a chest whose lid opens: drawn over each other they make Chest.
     ChestBase,
     ChestLid,
+    CoinPile, // a prize of coins
 };
 
 class IconPainter

@@ -1,7 +1,9 @@
 #include "audio/sounds_button.h"
 #include "audio/vibration_button.h"
+#include "content/art_library.h"
 #include "content/main_scene.h"
 #include "content/screens/settings_screen.h"
+#include "economy/game_controller.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/button_directory.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "progress/player_prefs_manager.h"
 #include "terrain/raycaster.h"
 #include "ui/ui_manager.h"
 
@@ -303,4 +306,29 @@ TEST(MainScene, ProgressBarFillIsAsTallAsTheBarAndAsWideAsItsValue)
     EXPECT_NEAR(fillRect.height(), areaRect.height(), 0.5f);
     EXPECT_GT(fillRect.height(), 0.0f);
     EXPECT_NEAR(fillRect.width(), areaRect.width() * 0.5f, 0.5f);
+}
+
+// The key room's best prize: the first character still locked, or coins once none is left to win.
+TEST(MainScene, KeyRoomBestPrizeShowsTheFirstLockedCharacterOrCoins)
+{
+    ArtLibrary& art = ArtLibrary::Shared();
+    struct Case
+    {
+        int unlockedUpTo; // characters 1 .. this one are unlocked
+        engine::SpritePtr picture;
+        bool coins;
+    };
+    const Case cases[] = {
+        {0, art.Portrait(1), false}, {4, art.Portrait(5), false}, {8, art.IconSprite(Icon::CoinPile), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("characters 1.." + std::to_string(c.unlockedUpTo) + " unlocked");
+        MainSceneFixture f;
+        for (int i = 1; i <= c.unlockedUpTo; ++i) Brackwater::PlayerPrefsManager::SetItemUnlockedState(i, 1);
+        f.scene.LoadSceneNow(0);
+        f.Frames(3);
+        auto* room = f.scene.FindObjectOfType<Lootwick::GameController>();
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->bestPrizeImg->GetComponent<engine::Image>()->sprite, c.picture);
+        EXPECT_EQ(room->bestMoney->gameObject().activeSelf(), c.coins);
+    }
 }

@@ -98,11 +98,12 @@ KeyRoomScreen::Parts KeyRoomScreen::Build(ScreenContext& c)
     room.keyCountText = &Label(c.scene, "KeyCountText", keys.transform(), {0.5f, 0.5f}, {160.0f, 0.0f},
                                {90.0f, 80.0f}, "3", 56.0f);
 
-    // Best prize: the character to win, or its worth in coins once every character is unlocked.
+    // Best prize: the character to win, or its worth in coins once every character is unlocked. The
+    // room puts the character's portrait over the coins; with none left to win the coins stay.
     engine::GameObject& best = Rect(c.scene, "Best Prize", r, {0.5f, 0.5f}, {0.0f, 525.0f}, {540.0f, 280.0f});
     Board(c.scene, "Board", best.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {540.0f, 280.0f}, PanelStyle::Gold);
     engine::Image& bestImage = Picture(c.scene, "BestPrizeImg", best.transform(), {0.5f, 0.5f}, {0.0f, 25.0f},
-                                       {180.0f, 180.0f}, art.Portrait(1));
+                                       {180.0f, 180.0f}, art.IconSprite(::Icon::CoinPile));
     bestImage.preserveAspect = true;
     room.bestPrizeImg = &bestImage.gameObject();
     room.bestMoney = &Label(c.scene, "BestMoney", best.transform(), {0.5f, 0.5f}, {0.0f, -95.0f},
