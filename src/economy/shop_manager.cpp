@@ -6,7 +6,6 @@
 #include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/input/input.h"
-#include "engine/physics/layer_mask.h"
 #include "engine/render/particle_system.h"
 #include "engine/services/services.h"
 #include "flow/level_manager.h"
@@ -22,12 +21,17 @@ namespace {
 
 constexpr const char* kChannel = "economy";
 constexpr const char* kParticleBgTag = "shopPartiBg";
-constexpr const char* kStarEffectLayer = "Enemy";
 constexpr glm::vec4 kWhite{1.0f};
 
 void TraceShop(const char* action, const char* field, int value)
 {
     engine::Trace::Emit("shop", {{"action", action}, {field, value}});
+}
+
+void SetLayer(engine::Transform& t, int layer)
+{
+    t.gameObject().layer = layer;
+    for (int i = 0; i < t.childCount(); ++i) SetLayer(*t.GetChild(i), layer);
 }
 
 } // namespace
@@ -48,6 +52,7 @@ void ShopManager::Start()
     if (particleBg && rotatingItemParent) {
         engine::GameObject& clone = engine::Instantiate(*particleBg, rotatingItemParent.get());
         clone.transform().SetLocalPosition(glm::vec3(0.0f));
+        ShowInShowcase(clone);
         particleBgObj = clone;
     }
 }
@@ -367,11 +372,17 @@ void ShopManager::ShowStarEffect()
     engine::GameObject& star = engine::Instantiate(*levels->_starEff, &particleBgObj->transform());
     star.transform().SetLocalPosition(glm::vec3(0.0f));
     star.transform().SetLocalScale(glm::vec3(kStarEffectScale));
-    const int layer = engine::LayerMask::NameToLayer(kStarEffectLayer);
-    if (layer >= 0) star.layer = layer;
+    ShowInShowcase(star);
     if (auto* particles = star.GetComponentInChildren<engine::ParticleSystem>(true))
         particles->shape.radius = kStarEffectRadius;
     engine::Destroy(&star, kStarEffectSeconds);
+}
+
+void ShopManager::ShowInShowcase(engine::GameObject& clone) const
+{
+    // Only the showcase's own camera looks at the showcase, and it draws the showcase's layer alone:
+    // a clone keeps its template's layer, which that camera would never draw.
+    if (rotatingItemParent) SetLayer(clone.transform(), rotatingItemParent->gameObject().layer);
 }
 
 // --------------------------------------------------------------------------------- leaving, videos
@@ -415,8 +426,9 @@ engine::Routine ShopManager::RewardGetCoin()
         engine::Destroy(&spawner); // its coins live on by themselves
     }
     co_await engine::Wait(kVideoCoinDelaySeconds);
+    // Into the store as the counter starts: closing the shop or quitting while it counts loses none.
     pendingVideoCoins_ -= amount;
-    UIManager::AddCoinsAni(amount, "SHOP");
+    UIManager::AddCoinsThenCount(amount, "SHOP");
 }
 
 void ShopManager::RewardVideoButtonCallback()

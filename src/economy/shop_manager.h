@@ -118,6 +118,8 @@ private:
     engine::Routine RewardGetCoin();
     void FinishUnlock(int candidate);
     void ShowStarEffect();
+    // Puts a clone placed in the showcase on the showcase's layer, children included.
+    void ShowInShowcase(engine::GameObject& clone) const;
     // The selected label blue, every other unlocked label white.
     void ShowSelectionTint(int selected);
     ShopButton* ButtonAt(int index) const;

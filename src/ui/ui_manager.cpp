@@ -425,21 +425,34 @@ engine::Routine UIManager::AddCoinNextLevel(int price)
     checkMiniGame();
 }
 
-engine::Routine UIManager::UpdateRewardsAmount(int price, std::string type)
+engine::Routine UIManager::UpdateRewardsAmount(int price, std::string type, bool credited)
 {
     const float seconds = (type == "COMPLETE" || type == "SHOP") ? kCoinCountSeconds : 0.0f;
     engine::Ref<engine::Text> counter = type == "COMPLETE" ? levelCompleteCoinsText
                                         : type == "SHOP"   ? shopCoinsText
                                                            : engine::Ref<engine::Text>();
+    if (credited) RefreshShopUnlockButton();
+    const double creditedFrom = static_cast<double>(COINS) - price;
     float elapsedTime = 0.0f;
     while (elapsedTime < seconds) {
-        // A linear blend from the old to the new balance; COINS itself changes only at the end.
-        double shown = static_cast<double>(COINS) + static_cast<double>(price) * elapsedTime / seconds;
+        // A linear blend from the old to the new balance; unless credited, COINS itself changes
+        // only at the end.
+        const double from = credited ? creditedFrom : static_cast<double>(COINS);
+        double shown = from + static_cast<double>(price) * elapsedTime / seconds;
         SetText(counter, std::to_string(static_cast<long long>(std::floor(shown))));
         elapsedTime += engine::Time::deltaTime();
         co_await engine::EndOfFrame();
     }
+    if (credited) {
+        UpdateCoins();
+        co_return;
+    }
     AddCoins(price);
+    RefreshShopUnlockButton();
+}
+
+void UIManager::RefreshShopUnlockButton()
+{
     if (ShopView* shop = shopManager ? shopManager->GetComponent<ShopView>() : nullptr)
         shop->UnLockBtnEnabler(0);
 }
@@ -461,6 +474,12 @@ void UIManager::AddCoinsAni(int price, std::string_view type)
         return;
     }
     instance->AddMoneyReward(price, type);
+}
+
+void UIManager::AddCoinsThenCount(int price, std::string_view type)
+{
+    AddCoins(price);
+    if (instance) instance->StartRoutine(instance->UpdateRewardsAmount(price, std::string(type), true));
 }
 
 void UIManager::AddMoneyReward(int price, std::string_view type)

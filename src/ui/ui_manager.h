@@ -181,6 +181,9 @@ public:
     static void AddCoins(int amount);
     // Counts the balance shown for `type` ("COMPLETE", "SHOP") up by `price`, then adds it.
     static void AddCoinsAni(int price, std::string_view type);
+    // Adds and saves `price` at once, then counts the balance shown for `type` up to it: nothing is
+    // lost if the screen goes away while the counter runs.
+    static void AddCoinsThenCount(int price, std::string_view type);
     void AddMoneyReward(int price, std::string_view type);
 
 private:
@@ -197,7 +200,10 @@ private:
 
     engine::Routine DelaySetGameover();
     engine::Routine AddCoinNextLevel(int price);
-    engine::Routine UpdateRewardsAmount(int price, std::string type);
+    // `credited`: the coins are in the balance already and the counter only shows them arrive.
+    engine::Routine UpdateRewardsAmount(int price, std::string type, bool credited = false);
+    // The random unlock may have become affordable.
+    void RefreshShopUnlockButton();
 
     void EnterState(GameState state);
     void ShowOnly(const engine::Ref<engine::CanvasGroup>& panel);

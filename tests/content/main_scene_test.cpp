@@ -4,6 +4,7 @@
 #include "content/main_scene.h"
 #include "content/screens/settings_screen.h"
 #include "economy/game_controller.h"
+#include "economy/shop_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
@@ -12,6 +13,7 @@
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/services/localization_service.h"
 #include "engine/services/services.h"
 #include "engine/test_support.h"
@@ -330,5 +332,60 @@ TEST(MainScene, KeyRoomBestPrizeShowsTheFirstLockedCharacterOrCoins)
         ASSERT_NE(room, nullptr);
         EXPECT_EQ(room->bestPrizeImg->GetComponent<engine::Image>()->sprite, c.picture);
         EXPECT_EQ(room->bestMoney->gameObject().activeSelf(), c.coins);
+    }
+}
+
+// What the shop adds to its showcase is drawn by the showcase's own camera: the sparkle behind the
+// models and the flash of an unlock.
+TEST(MainScene, ShopShowcaseCameraDrawsTheSparkleAndTheUnlockFlash)
+{
+    MainSceneFixture f;
+    UIManager::COINS = 10000;
+    f.manager().SetShop();
+    f.Frames(2);
+    auto* shop = f.scene.FindObjectOfType<Brackwater::ShopManager>();
+    ASSERT_NE(shop, nullptr);
+    engine::GameObject* cameraObject = f.scene.Find("Showcase Camera");
+    ASSERT_NE(cameraObject, nullptr);
+    const uint32_t mask = cameraObject->GetComponent<engine::Camera>()->cullingMask;
+    auto particles = [&] {
+        return shop->rotatingItemParent->gameObject().GetComponentsInChildren<engine::ParticleSystem>(true);
+    };
+    ASSERT_EQ(particles().size(), 1u) << "the sparkle";
+
+    shop->UnlockItem();
+    for (int frame = 0; frame < 600 && particles().size() == 1; ++frame) f.Frames(1);
+    ASSERT_GT(particles().size(), 1u) << "no unlock flash";
+    for (engine::ParticleSystem* p : particles())
+        EXPECT_TRUE(mask & (1u << p->gameObject().layer))
+            << p->gameObject().name << " is on layer " << p->gameObject().layer << ", not drawn";
+}
+
+// A watched video's coins are in the store once the shop's counter starts: closing the shop or
+// quitting while it counts loses none.
+TEST(MainScene, ShopVideoCoinsAreSavedWhenTheCounterStarts)
+{
+    for (bool closeShop : {false, true}) {
+        SCOPED_TRACE(closeShop ? "shop closed while counting" : "counter left to run");
+        MainSceneFixture f;
+        f.manager().SetShop();
+        f.Frames(2);
+        auto* shop = f.scene.FindObjectOfType<Brackwater::ShopManager>();
+        ASSERT_NE(shop, nullptr);
+        const int reward = shop->rewardAmount;
+        ASSERT_GT(reward, 0);
+        shop->RewardVideoWatchedCallback();
+        f.Frames(80); // 1.33 s: past the 1.2 s wait, in the 0.3 s count-up
+        EXPECT_EQ(engine::Prefs::GetInt("COINS"), reward) << "a quit now would lose the coins";
+        if (closeShop) {
+            shop->CloseShop();
+        } else {
+            const int shown = std::stoi(f.manager().shopCoinsText->text);
+            EXPECT_GT(shown, 0);
+            EXPECT_LT(shown, reward) << "the counter still counts up";
+        }
+        f.Frames(30);
+        EXPECT_EQ(UIManager::COINS, reward);
+        EXPECT_EQ(engine::Prefs::GetInt("COINS"), reward) << "paid once";
     }
 }

@@ -39,6 +39,8 @@ engine::Transform& Showcase(engine::Scene& scene, engine::Camera*& camera)
     stage.transform().SetPosition(SS::kShowcasePosition);
     engine::GameObject& turntable = scene.CreateGameObject("RotatingItems", &stage.transform());
     turntable.AddComponent<PropRotator>().rotation = {0.0f, 1.2f, 0.0f};
+    // The shop puts what it adds here (the sparkle, the unlock flash) on the turntable's layer.
+    turntable.layer = SS::kShowcaseLayer;
     CharacterLibrary& characters = CharacterLibrary::Shared();
     for (int i = 0; i < characters.soldierCount(); ++i) {
         engine::GameObject& model = scene.Instantiate(*characters.Soldier(i), &turntable.transform());
