@@ -21,7 +21,7 @@ const std::vector<SceneEntry>& Catalog()
         {"gallery", 2, [](engine::Scene& s, int) { GalleryScene::Build(s); }},
         // Writes preferences every frame, for the kill test (sandmarch --headless --scene prefs-soak).
         {"prefs-soak", 0, [](engine::Scene& s, int) { PrefsSoakScene::Build(s); }},
-        {"showcase", 1, [](engine::Scene& s, int) { BuildShowcaseScene(s, ShowcaseStandInCharacters()); }},
+        {"showcase", 1, [](engine::Scene& s, int) { BuildShowcaseScene(s, ShowcaseCharacters()); }},
     };
     return catalog;
 }

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-// Animator states the showcase cycles through, in order.
+// Animator states the showcase cycles through, in order: every state of the characters' animator.
 const std::vector<std::string>& ShowcaseAnimations();
 
 // Builds the scene around `characters`: templates (outside the live scene) in showing order, each
 // with an Animator whose controller has the ShowcaseAnimations() states.
 void BuildShowcaseScene(engine::Scene& scene, const std::vector<engine::GameObject*>& characters);
 
-// Simple figures assembled from primitive meshes, one per look, with a small procedural animator
-// controller; they stand in for the game's soldier models. Built once, kept for the whole run.
-const std::vector<engine::GameObject*>& ShowcaseStandInCharacters();
+// The game's nine soldier characters in shop order, with their own animator, scaled up to the
+// showcase's size. Built once, kept for the whole run.
+const std::vector<engine::GameObject*>& ShowcaseCharacters();

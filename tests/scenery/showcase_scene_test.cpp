@@ -1,7 +1,10 @@
+#include "content/character_animations.h"
+#include "content/character_library.h"
 #include "content/showcase_scene.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
 #include "engine/ui/button.h"
 #include "scenery/camera_animation.h"
 #include "scenery/main_controller.h"
@@ -19,7 +22,7 @@ struct ShowcaseSceneFixture : scenerytest::InputFixture
 {
     ShowcaseSceneFixture()
     {
-        scene.SetBuilder([](Scene& s, int) { BuildShowcaseScene(s, ShowcaseStandInCharacters()); });
+        scene.SetBuilder([](Scene& s, int) { BuildShowcaseScene(s, ShowcaseCharacters()); });
         scene.LoadSceneNow(1);
         Frames(1);
     }
@@ -33,15 +36,27 @@ struct ShowcaseSceneFixture : scenerytest::InputFixture
 
 } // namespace
 
-TEST(ShowcaseScene, StandInsCarryEveryShowcaseAnimation)
+TEST(ShowcaseScene, ShowsTheGamesNineCharactersWithTheirOwnAnimations)
 {
-    const auto& figures = ShowcaseStandInCharacters();
-    ASSERT_EQ(figures.size(), 9u);
-    for (GameObject* figure : figures) {
-        Animator* animator = figure->GetComponent<Animator>();
-        ASSERT_NE(animator, nullptr) << figure->name;
+    const auto& characters = ShowcaseCharacters();
+    const CharacterLibrary& library = CharacterLibrary::Shared();
+    ASSERT_EQ(characters.size(), 9u);
+    ASSERT_EQ(library.soldierCount(), 9);
+    for (int i = 0; i < 9; ++i) {
+        const GameObject& character = *characters[static_cast<size_t>(i)];
+        SCOPED_TRACE(character.name);
+        // The shop's character i: its look, its meshes, its animator.
+        EXPECT_EQ(character.name, library.Soldier(i)->name);
+        const auto* mesh = character.GetComponentInChildren<MeshFilter>(true);
+        const auto* original = library.Soldier(i)->GetComponentInChildren<MeshFilter>(true);
+        ASSERT_NE(mesh, nullptr);
+        ASSERT_NE(original, nullptr);
+        EXPECT_EQ(mesh->mesh, original->mesh);
+        const Animator* animator = character.GetComponent<Animator>();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_EQ(animator->controller, CharacterAnimations::SoldierController());
         for (const std::string& state : ShowcaseAnimations())
-            EXPECT_GE(animator->controller->FindState(state), 0) << figure->name << " " << state;
+            EXPECT_GE(animator->controller->FindState(state), 0) << state;
     }
 }
 
@@ -53,10 +68,10 @@ TEST(ShowcaseScene, ButtonsStepThroughCharactersAndAnimationsUnderATurningCamera
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     ASSERT_NE(m.currentCharacter.get(), nullptr);
-    EXPECT_EQ(m.currentCharacter->name, "StandIn Recruit(Clone)");
+    EXPECT_EQ(m.currentCharacter->name, ShowcaseCharacters()[0]->name + "(Clone)");
     EXPECT_EQ(camera->transform().localPosition().z, m.cameraZPositions[0]);
     // Every bone the clips pose exists on the figure.
-    EXPECT_EQ(m.animator->boundBoneCount(), 6);
+    EXPECT_EQ(m.animator->boundBoneCount(), static_cast<int>(m.animator->controller->bones().size()));
 
     f.Click("ChangeAnimationButton");
     EXPECT_TRUE(m.animator->GetCurrentAnimatorStateInfo(0).IsName(ShowcaseAnimations()[1]));
@@ -81,7 +96,7 @@ TEST(ShowcaseScene, ButtonsStepThroughCharactersAndAnimationsUnderATurningCamera
     EXPECT_GT(glm::dot(before, rig.forward()), 0.99999f);
 
     f.Click("ChangeCharacterButton");
-    EXPECT_EQ(m.currentCharacter->name, "StandIn Recruit(Clone)");
+    EXPECT_EQ(m.currentCharacter->name, ShowcaseCharacters()[0]->name + "(Clone)");
     EXPECT_EQ(m.transform().childCount(), 0);
     EXPECT_EQ(Log::WarningCount() + Log::ErrorCount(), 0);
 }
