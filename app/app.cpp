@@ -55,6 +55,15 @@ std::string StateFolder()
     return std::string(home ? home : ".") + "/.local/state/sandmarch";
 }
 
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && value[0] != '\0') return true;
+    }
+    return false;
+}
+
 nlohmann::json TraceValue(const engine::PrefValue& v)
 {
     if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
@@ -102,6 +111,8 @@ std::string ParseScreenshotRequest(const std::string& text, ScreenshotRequest& o
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
 {
     CLI::App cli{"Sandmarch: carve channels in the sand and march your crowd to the castle."};
+    cli.set_version_flag("--version", std::string("sandmarch ") + SANDMARCH_VERSION,
+                         "Print the version and exit");
     cli.add_flag("--headless", o.headless,
                  "No window, sound or GPU; fixed 1/60 s frames, as fast as possible");
     cli.add_option("--prefs-dir", o.prefsDir,
@@ -155,6 +166,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    if (argc > 0 && argv[0] && argv[0][0]) o.program = argv[0];
     if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
     if (o.autoplay && !o.inputFile.empty()) {
         std::cerr << "error: --autoplay and --input both drive the pointer; give only one of them\n";
@@ -207,6 +219,16 @@ int RunApp(const AppOptions& o)
         std::unique_ptr<GlesRenderBackend> gles;
         if (window) gles = GlesRenderBackend::Create(error);
         if (!gles) {
+            if (!HasDisplay()) {
+                // The likely cause, and what to do instead.
+                std::cerr
+                    << "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open.\n"
+                    << "Play without a window, e.g. scripted:  " << o.program
+                    << " --headless --max-seconds 60 [--input FILE] [--trace FILE]\n"
+                    << "or under a virtual display:           xvfb-run -s '-screen 0 1080x1920x24' "
+                    << o.program << "\n";
+                return 1;
+            }
             std::cerr
                 << "error: " << error << "\n"
                 << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use --headless.\n";

@@ -33,8 +33,9 @@ struct AppOptions
     std::string levelsDir;    // --levels: folder of level files; empty: assets/levels
     bool checkLevels = false; // --check-levels: check the level files and stop
     std::vector<ScreenshotRequest> screenshots;
-    engine::ServiceOptions services; // adverts, haptics, browser, localization
-    bool dev = false;                // developer shortcuts (they ignore the coin balance)
+    engine::ServiceOptions services;   // adverts, haptics, browser, localization
+    bool dev = false;                  // developer shortcuts (they ignore the coin balance)
+    std::string program = "sandmarch"; // how the program was started, for the hints it prints
 };
 
 // Reads "SECONDS:FILE"; returns an error message, empty on success.

@@ -97,3 +97,49 @@ TEST(AppCommandLine, HelpListsTheOptions)
          {"--headless", "--prefs-dir", "--seed", "--max-frames", "--max-seconds", "--input", "--trace"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
+
+// What needs no window works without a display; a game that needs one says what to do instead.
+TEST(AppCommandLine, WithoutADisplayTheToolsWorkAndThePlayerIsToldHowToPlay)
+{
+    struct Case
+    {
+        std::string args;
+        int exitCode;
+        std::vector<std::string> shown;
+    };
+    const std::string levels = std::string(SANDMARCH_SOURCE_DIR) + "/tests/e2e/levels/quick-win";
+    const std::vector<Case> cases = {
+        {"--help", 0, {"--headless", "--check-levels", "--version", "carve"}},
+        {"--version", 0, {std::string("sandmarch ") + SANDMARCH_VERSION}},
+        {"--check-levels --levels " + levels, 0, {"1 level in", "all fine"}},
+        {"carve --help", 0, {"--out"}},
+        {"--max-frames 2", 1, {"No display found", "--headless", "xvfb-run"}},
+    };
+    for (const Case& c : cases) {
+        RunResult run = RunGame(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
+        for (const std::string& text : c.shown)
+            EXPECT_NE(run.output.find(text), std::string::npos) << c.args << ": no '" << text << "' in\n"
+                                                                << run.output;
+    }
+}
+
+// scripts/run hands its arguments to the game, with or without a display. Here its install and build
+// steps are stand-ins and the game is the one under test.
+TEST(AppCommandLine, RunScriptPassesHelpThroughWithoutADisplay)
+{
+    TempDir dir;
+    fs::create_directories(dir.path / "scripts");
+    fs::create_directories(dir.path / "build/release");
+    fs::copy_file(fs::path(SANDMARCH_SOURCE_DIR) / "scripts/run", dir.path / "scripts/run");
+    for (const char* step : {"scripts/install-deps", "scripts/build"}) dir.Write(step, "#!/bin/sh\nexit 0\n");
+    for (const char* script : {"scripts/run", "scripts/install-deps", "scripts/build"})
+        fs::permissions(dir.path / script, fs::perms::owner_all);
+    fs::create_symlink(SANDMARCH_BINARY, dir.path / "build/release/sandmarch");
+
+    RunResult run = programtest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                            (dir.path / "scripts/run").string() + " --help 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("No display found"), std::string::npos) << run.output;
+}

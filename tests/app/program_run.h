@@ -19,9 +19,9 @@ struct RunResult
     std::string output; // stdout and stderr
 };
 
-inline RunResult RunGame(const std::string& args)
+// Runs a shell command line, stdout and stderr together.
+inline RunResult RunCommand(const std::string& command)
 {
-    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
     RunResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -30,6 +30,14 @@ inline RunResult RunGame(const std::string& args)
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// `env`: words put before the program on the command line, e.g. "env -u DISPLAY".
+inline RunResult RunGame(const std::string& args, const std::string& env = {})
+{
+    std::string command =
+        (env.empty() ? "" : env + " ") + std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
+    return RunCommand(command);
 }
 
 inline std::string Read(const fs::path& p)
