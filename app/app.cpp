@@ -219,19 +219,17 @@ int RunApp(const AppOptions& o)
         std::unique_ptr<GlesRenderBackend> gles;
         if (window) gles = GlesRenderBackend::Create(error);
         if (!gles) {
-            if (!HasDisplay()) {
-                // The likely cause, and what to do instead.
-                std::cerr
-                    << "No display found (DISPLAY and WAYLAND_DISPLAY are unset), so no window can open.\n"
-                    << "Play without a window, e.g. scripted:  " << o.program
-                    << " --headless --max-seconds 60 [--input FILE] [--trace FILE]\n"
-                    << "or under a virtual display:           xvfb-run -s '-screen 0 1080x1920x24' "
-                    << o.program << "\n";
-                return 1;
+            std::cerr << "error: " << error << "\n";
+            if (HasDisplay()) {
+                std::cerr << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use "
+                             "--headless.\n";
+            } else {
+                // No display at all: say how to play anyway.
+                std::cerr << "Play without a window, e.g. scripted:  " << o.program
+                          << " --headless --max-seconds 60 [--input FILE] [--trace FILE]\n"
+                          << "or under a virtual display:           xvfb-run -s '-screen 0 1080x1920x24' "
+                          << o.program << "\n";
             }
-            std::cerr
-                << "error: " << error << "\n"
-                << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use --headless.\n";
             return 1;
         }
         renderBackend = std::move(gles);

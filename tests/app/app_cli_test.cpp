@@ -113,10 +113,10 @@ TEST(AppCommandLine, WithoutADisplayTheToolsWorkAndThePlayerIsToldHowToPlay)
         {"--version", 0, {std::string("sandmarch ") + SANDMARCH_VERSION}},
         {"--check-levels --levels " + levels, 0, {"1 level in", "all fine"}},
         {"carve --help", 0, {"--out"}},
-        {"--max-frames 2", 1, {"No display found", "--headless", "xvfb-run"}},
+        {"--max-frames 2", 1, {"cannot open a window", "--headless", "xvfb-run"}},
     };
     for (const Case& c : cases) {
-        RunResult run = RunGame(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY");
+        RunResult run = RunGame(c.args, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
         for (const std::string& text : c.shown)
             EXPECT_NE(run.output.find(text), std::string::npos) << c.args << ": no '" << text << "' in\n"
@@ -137,9 +137,9 @@ TEST(AppCommandLine, RunScriptPassesHelpThroughWithoutADisplay)
         fs::permissions(dir.path / script, fs::perms::owner_all);
     fs::create_symlink(SANDMARCH_BINARY, dir.path / "build/release/sandmarch");
 
-    RunResult run = programtest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY " +
+    RunResult run = programtest::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
                                             (dir.path / "scripts/run").string() + " --help 2>&1");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("No display found"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("cannot open a window"), std::string::npos) << run.output;
 }
