@@ -32,14 +32,19 @@ std::string FindRoot()
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        // An installed game keeps assets/ next to the binary; a build tree is build/<preset>/.
         fs::path dir = exe.parent_path();
-        for (int up = 0; up < 4 && !dir.empty(); ++up) {
-            if (LooksLikeAssetFolder(dir / "assets")) return (dir / "assets").string();
-            if (dir == dir.parent_path()) break;
+        // A game unpacked in one folder keeps assets/ next to the binary.
+        if (LooksLikeAssetFolder(dir / "assets")) return (dir / "assets").string();
+        // An installed game (bin/sandmarch, share/sandmarch/), wherever its prefix was moved to.
+        fs::path installed = (dir / SANDMARCH_DATA_FROM_BIN).lexically_normal();
+        if (LooksLikeAssetFolder(installed)) return installed.string();
+        // A build tree: build/<preset>/sandmarch below the checkout.
+        for (int up = 1; up < 4 && dir != dir.parent_path(); ++up) {
             dir = dir.parent_path();
+            if (LooksLikeAssetFolder(dir / "assets")) return (dir / "assets").string();
         }
     }
+    if (LooksLikeAssetFolder(SANDMARCH_INSTALL_DATA_DIR)) return SANDMARCH_INSTALL_DATA_DIR;
     return std::string(SANDMARCH_SOURCE_DIR) + "/assets";
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// Where the game's data files live. The folder is found once: SANDMARCH_ASSETS when set, else an
-// "assets" folder next to the executable or up to three levels above it (build/<preset>/sandmarch),
-// else the source tree the program was built from.
+// Where the game's data files live. The folder is found once, from the executable's own location
+// and never from the working folder: SANDMARCH_ASSETS when set, else an "assets" folder next to the
+// executable, else the installed data folder beside its bin/ (share/sandmarch), else an "assets"
+// folder up to three levels above it (build/<preset>/sandmarch), else the install prefix it was
+// built for, else the source tree it was built from.
 #include <string>
 #include <string_view>
 
