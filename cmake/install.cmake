@@ -57,3 +57,10 @@ foreach(size ${SANDMARCH_ICON_SIZES})
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES README.md docs/automation.md docs/levels.md docs/carving.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# Everything the rules above install, for builds that want only that (scripts/package).
+add_custom_target(sandmarch_dist)
+add_dependencies(sandmarch_dist sandmarch sandmarch_icons)
+if(TARGET sandmarch_man)
+  add_dependencies(sandmarch_dist sandmarch_man)
+endif()
