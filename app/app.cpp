@@ -144,6 +144,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
             ScreenshotRequest ignored;
             return ParseScreenshotRequest(text, ignored);
         });
+    std::string windowSize;
+    cli.add_option("--window", windowSize,
+                   "Play in a window of this size, WIDTHxHEIGHT (default: as the window was left last time)")
+        ->check([](const std::string& text) {
+            glm::ivec2 ignored;
+            return ParseWindowSize(text, ignored);
+        });
+    cli.add_flag("--fullscreen", o.window.fullscreen, "Play fullscreen (F11 switches while playing)");
     cli.add_flag("--dev", o.dev,
                  "Developer shortcuts: in the shop the A key starts a random unlock without coins");
     std::string ads = "simulated", adResult;
@@ -178,6 +186,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
                                         std::cout);
     o.services.ads = *engine::AdModeFromName(ads);
     o.services.adResult = engine::AdShowResultFromName(adResult);
+    if (!windowSize.empty()) ParseWindowSize(windowSize, o.window.size.emplace());
     for (const std::string& text : screenshots) {
         ScreenshotRequest r;
         ParseScreenshotRequest(text, r);
@@ -215,7 +224,10 @@ int RunApp(const AppOptions& o)
         renderBackend = std::make_unique<NullRenderBackend>();
     } else {
         std::string error;
-        window = Window::Create(WindowSettings{}, error);
+        // Hidden until its size is known: the saved one comes with the preferences, further down.
+        WindowSettings settings;
+        settings.hidden = true;
+        window = Window::Create(settings, error);
         std::unique_ptr<GlesRenderBackend> gles;
         if (window) gles = GlesRenderBackend::Create(error);
         if (!gles) {
@@ -270,6 +282,11 @@ int RunApp(const AppOptions& o)
         }
     });
     Prefs::Use(std::move(store));
+    if (window) {
+        ShowWindowAsChosen(*window, o.window);
+        glm::ivec2 drawable = window->drawableSize();
+        Screen::SetSize(drawable.x, drawable.y);
+    }
     // --level takes effect as if the player had reached that level: the scene spawns it from "LEVEL".
     if (o.level) Brackwater::PlayerPrefsManager::SaveLevel(*o.level);
     const int firstLevel = Brackwater::PlayerPrefsManager::GetLevel();
@@ -411,6 +428,7 @@ int RunApp(const AppOptions& o)
     for (const ScreenshotRequest& r : screenshots.pending())
         Log::Warning("render", "screenshot " + r.path + " at " + std::to_string(r.seconds) +
                                    " s was not taken: the run ended first");
+    if (window) SaveWindowState(*window);
     Trace::Emit("quit", {{"reason", reason}});
     levelTimes.Close();
     Services::Shutdown();

@@ -1,6 +1,7 @@
 #pragma once
 // The sandmarch program: command line, backends, frame loop.
 #include "engine/services/services.h"
+#include "window_prefs.h"
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,7 @@ struct AppOptions
     engine::ServiceOptions services;   // adverts, haptics, browser, localization
     bool dev = false;                  // developer shortcuts (they ignore the coin balance)
     std::string program = "sandmarch"; // how the program was started, for the hints it prints
+    WindowRequest window;              // --window, --fullscreen
 };
 
 // Reads "SECONDS:FILE"; returns an error message, empty on success.

@@ -4,8 +4,36 @@
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(SANDMARCH_HAVE_X11)
+#define SANDMARCH_ASK_X11 1
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
 
 namespace engine {
+namespace {
+
+// Leaves room for the title bar and the desktop's panels around a fitted window.
+constexpr float kFitShare = 0.9f;
+
+// Shrinks width × height, keeping its shape, to fit the free area of the first display.
+void FitToDisplay(int& width, int& height)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    float scale = std::min({1.0f, kFitShare * static_cast<float>(usable.w) / static_cast<float>(width),
+                            kFitShare * static_cast<float>(usable.h) / static_cast<float>(height)});
+    if (scale >= 1.0f) return;
+    width = std::max(1, static_cast<int>(std::floor(static_cast<float>(width) * scale)));
+    height = std::max(1, static_cast<int>(std::floor(static_cast<float>(height) * scale)));
+}
+
+} // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error)
 {
@@ -41,11 +69,15 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     // Mouse clicks reach us as mouse events and touches as finger events; no synthesised copies.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
+    int width = std::max(1, settings.width), height = std::max(1, settings.height);
+    if (settings.fitToDisplay) FitToDisplay(width, height);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    // A window that starts fullscreen is made so before it appears, so it never flashes at its
+    // windowed size.
+    flags |= settings.hidden || settings.fullscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                             SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+                                             SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdlWindow) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -72,8 +104,13 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     }
     window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!window->vsync_) SDL_GL_SetSwapInterval(0);
-    Log::Info("platform", "window " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-                              ", " + window->glVersion_ + (window->vsync_ ? ", vsync" : ", no vsync"));
+    if (settings.fullscreen) {
+        window->SetFullscreen(true);
+        if (!settings.hidden) window->Show();
+    }
+    Log::Info("platform", "window " + std::to_string(width) + "x" + std::to_string(height) +
+                              (settings.fullscreen ? ", fullscreen" : "") + ", " + window->glVersion_ +
+                              (window->vsync_ ? ", vsync" : ", no vsync"));
     return window;
 }
 
@@ -84,9 +121,50 @@ Window::~Window()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::X11Size(glm::ivec2& size) const
+{
+#ifdef SANDMARCH_ASK_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
+    size = glm::ivec2(attributes.width, attributes.height);
+    return true;
+#else
+    (void)size;
+    return false;
+#endif
+}
+
+bool Window::HasWindowManager() const
+{
+#ifdef SANDMARCH_ASK_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    // A running window manager that follows the desktop conventions names its check window here.
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                    &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count > 0;
+#else
+    return true; // other display servers always have their compositor
+#endif
+}
+
 glm::ivec2 Window::windowSize() const
 {
     glm::ivec2 s(0);
+    // X measures windows in pixels, so both sizes are the same there.
+    if (X11Size(s)) return s;
     SDL_GetWindowSize(window_, &s.x, &s.y);
     return s;
 }
@@ -94,17 +172,67 @@ glm::ivec2 Window::windowSize() const
 glm::ivec2 Window::drawableSize() const
 {
     glm::ivec2 s(0);
+    if (X11Size(s)) return s;
     SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
     return s;
 }
 
-bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+glm::ivec2 Window::windowedSize() const { return fullscreen() ? windowedSize_ : windowSize(); }
+
+bool Window::fullscreen() const
+{
+    return coveringDisplay_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
 
 void Window::SetFullscreen(bool fullscreen)
 {
+    if (fullscreen == this->fullscreen()) return;
+    if (fullscreen) {
+        windowedSize_ = windowSize();
+        SDL_GetWindowPosition(window_, &windowedPosition_.x, &windowedPosition_.y);
+    }
+    if (!HasWindowManager()) {
+        // Nobody would answer the fullscreen request, so the window covers the display itself.
+        if (fullscreen) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
+                Log::Warning("platform", std::string("cannot switch fullscreen: ") + SDL_GetError());
+                return;
+            }
+            SDL_SetWindowBordered(window_, SDL_FALSE);
+            SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+            SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowBordered(window_, SDL_TRUE);
+            SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+            SDL_SetWindowPosition(window_, windowedPosition_.x, windowedPosition_.y);
+        }
+        coveringDisplay_ = fullscreen;
+        return;
+    }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning("platform", std::string("cannot switch fullscreen: ") + SDL_GetError());
 }
+
+void Window::SetWindowedSize(glm::ivec2 size, bool fitToDisplay)
+{
+    size = glm::max(size, glm::ivec2(1));
+    if (fitToDisplay) FitToDisplay(size.x, size.y);
+    if (coveringDisplay_) {
+        windowedSize_ = size;
+        // Centred on the display it will come back to.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0)
+            windowedPosition_ = glm::ivec2(bounds.x + (bounds.w - size.x) / 2, bounds.y + (bounds.h - size.y) / 2);
+        return;
+    }
+    // In the desktop's fullscreen SDL keeps this size for the way back.
+    if (fullscreen()) windowedSize_ = size;
+    SDL_SetWindowSize(window_, size.x, size.y);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void Window::Show() { SDL_ShowWindow(window_); }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 

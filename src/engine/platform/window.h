@@ -16,9 +16,13 @@ struct WindowSettings
     std::string title = "Sandmarch";
     int width = 540; // window units
     int height = 960;
+    // Shrinks the size, keeping its shape, until it fits the display's free area (a saved or default
+    // size on a smaller screen); off for a size the player asked for.
+    bool fitToDisplay = false;
+    bool fullscreen = false; // cover the display; width × height is the size to go back to
     bool resizable = true;
     bool vsync = true;   // used when the display offers it
-    bool hidden = false; // for tests: a window that never appears on screen
+    bool hidden = false; // a window that does not appear on screen until Show()
 };
 
 class Window
@@ -31,22 +35,40 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
+    // Both sizes are what the display server has really given the window. SDL's own figures can
+    // run ahead of it: under X with no window manager a fullscreen request is never answered, yet
+    // SDL reports the display's size from then on.
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
+    // The size the window has, or goes back to, when it is not fullscreen (window units).
+    glm::ivec2 windowedSize() const;
     // True when swaps wait for the display's refresh; otherwise the caller paces frames.
     bool vsync() const { return vsync_; }
     bool fullscreen() const;
+    // Fullscreen is the desktop's own (the window manager's fullscreen state); under X with no
+    // window manager to ask, the window itself goes borderless over the whole display.
     void SetFullscreen(bool fullscreen);
     void ToggleFullscreen() { SetFullscreen(!fullscreen()); }
+    // Sets the windowed size (taken at once, or on leaving fullscreen) and centres the window;
+    // `fitToDisplay` as in WindowSettings.
+    void SetWindowedSize(glm::ivec2 size, bool fitToDisplay);
+    void Show();
     void SwapBuffers();
     // The GL ES version string of the context.
     const std::string& glVersion() const { return glVersion_; }
 
 private:
     Window() = default;
+    // The window's size as the X server has it; false when SDL does not run on X.
+    bool X11Size(glm::ivec2& size) const;
+    bool HasWindowManager() const;
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr; // SDL_GLContext
     bool vsync_ = false;
+    bool coveringDisplay_ = false; // fullscreen done by hand (no window manager)
+    glm::ivec2 windowedSize_{0};   // size and place to go back to from fullscreen
+    glm::ivec2 windowedPosition_{0};
     std::string glVersion_;
 };
 
