@@ -18,7 +18,7 @@ using namespace engine;
 
 namespace glm {
 // Sizes read as 540x960 in a failure message.
-void PrintTo(const ivec2& v, std::ostream* os) { *os << v.x << "x" << v.y; }
+static void PrintTo(const ivec2& v, std::ostream* os) { *os << v.x << "x" << v.y; }
 } // namespace glm
 
 namespace {
