@@ -210,8 +210,13 @@ void Window::SetFullscreen(bool fullscreen)
         coveringDisplay_ = fullscreen;
         return;
     }
-    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning("platform", std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    // The window manager puts back the size the window had before; a windowed size chosen since
+    // (SetWindowedSize) is asked for after that.
+    if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
 }
 
 void Window::SetWindowedSize(glm::ivec2 size, bool fitToDisplay)
