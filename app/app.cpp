@@ -146,7 +146,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         });
     std::string windowSize;
     cli.add_option("--window", windowSize,
-                   "Play in a window of this size, WIDTHxHEIGHT (default: as the window was left last time)")
+                   "Play in a window of this size, WIDTHxHEIGHT (default: as the window was left last time; "
+                   "a --headless run has no window and ignores it)")
         ->check([](const std::string& text) {
             glm::ivec2 ignored;
             return ParseWindowSize(text, ignored);
