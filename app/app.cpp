@@ -148,6 +148,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     cli.add_option("--window", windowSize,
                    "Play in a window of this size, WIDTHxHEIGHT (default: as the window was left last time; "
                    "a --headless run has no window and ignores it)")
+        ->type_name("WxH")
         ->check([](const std::string& text) {
             glm::ivec2 ignored;
             return ParseWindowSize(text, ignored);
