@@ -5,6 +5,11 @@
 namespace x11probe {
 namespace {
 
+// Other tests open and close windows on the same display while the tree is walked, so a window
+// listed a moment ago may be gone: that error is expected and must not end the process, as
+// Xlib's default handler would.
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
 bool Find(Display* display, ::Window w, const std::string& title, glm::ivec2& size)
 {
     char* name = nullptr;
@@ -33,7 +38,11 @@ glm::ivec2 SizeOnTheServer(const std::string& title)
     Display* display = XOpenDisplay(nullptr);
     if (!display) return glm::ivec2(0);
     glm::ivec2 size(0);
+    XSync(display, False);
+    auto previous = XSetErrorHandler(IgnoreError);
     Find(display, DefaultRootWindow(display), title, size);
+    XSync(display, False); // errors of this connection arrive before the handler goes back
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
     return size;
 }
