@@ -9,6 +9,8 @@ namespace engine {
 
 void SdlEventPump::Pump()
 {
+    // Once per frame, before the pointer events of the frame are mapped with it.
+    if (window_) window_->RefreshSize();
     SDL_Event event;
     while (SDL_PollEvent(&event)) Handle(event);
     if (window_) {

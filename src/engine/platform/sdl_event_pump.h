@@ -19,7 +19,7 @@ public:
     explicit SdlEventPump(Window* window) : window_(window) {}
 
     void SetInputListener(Listener listener) { listener_ = std::move(listener); }
-    // Handles every pending event, then sets Screen to the window's drawable size.
+    // Refreshes the window's size, handles every pending event, then sets Screen to the drawable size.
     void Pump();
     // Handles one event as Pump does.
     void Handle(const SDL_Event& event);

@@ -104,6 +104,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     }
     window->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!window->vsync_) SDL_GL_SetSwapInterval(0);
+    window->RefreshSize();
     if (settings.fullscreen) {
         window->SetFullscreen(true);
         if (!settings.hidden) window->Show();
@@ -127,9 +128,13 @@ bool Window::X11Size(glm::ivec2& size) const
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes)) return false;
-    size = glm::ivec2(attributes.width, attributes.height);
+    // One round trip; the attributes request would take two.
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth))
+        return false;
+    size = glm::ivec2(static_cast<int>(width), static_cast<int>(height));
     return true;
 #else
     (void)size;
@@ -160,19 +165,21 @@ bool Window::HasWindowManager() const
 #endif
 }
 
+void Window::RefreshSize() { onX11_ = X11Size(x11Size_); }
+
 glm::ivec2 Window::windowSize() const
 {
-    glm::ivec2 s(0);
     // X measures windows in pixels, so both sizes are the same there.
-    if (X11Size(s)) return s;
+    if (onX11_) return x11Size_;
+    glm::ivec2 s(0);
     SDL_GetWindowSize(window_, &s.x, &s.y);
     return s;
 }
 
 glm::ivec2 Window::drawableSize() const
 {
+    if (onX11_) return x11Size_;
     glm::ivec2 s(0);
-    if (X11Size(s)) return s;
     SDL_GL_GetDrawableSize(window_, &s.x, &s.y);
     return s;
 }
@@ -208,6 +215,7 @@ void Window::SetFullscreen(bool fullscreen)
             SDL_SetWindowPosition(window_, windowedPosition_.x, windowedPosition_.y);
         }
         coveringDisplay_ = fullscreen;
+        RefreshSize();
         return;
     }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
@@ -217,6 +225,7 @@ void Window::SetFullscreen(bool fullscreen)
     // The window manager puts back the size the window had before; a windowed size chosen since
     // (SetWindowedSize) is asked for after that.
     if (!fullscreen) SDL_SetWindowSize(window_, windowedSize_.x, windowedSize_.y);
+    RefreshSize();
 }
 
 void Window::SetWindowedSize(glm::ivec2 size, bool fitToDisplay)
@@ -235,9 +244,14 @@ void Window::SetWindowedSize(glm::ivec2 size, bool fitToDisplay)
     if (fullscreen()) windowedSize_ = size;
     SDL_SetWindowSize(window_, size.x, size.y);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    RefreshSize();
 }
 
-void Window::Show() { SDL_ShowWindow(window_); }
+void Window::Show()
+{
+    SDL_ShowWindow(window_);
+    RefreshSize();
+}
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 

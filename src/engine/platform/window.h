@@ -37,9 +37,12 @@ public:
 
     // Both sizes are what the display server has really given the window. SDL's own figures can
     // run ahead of it: under X with no window manager a fullscreen request is never answered, yet
-    // SDL reports the display's size from then on.
+    // SDL reports the display's size from then on. Under X the size is asked once per
+    // RefreshSize() (the event pump calls it every frame; the window's own changes call it too),
+    // not on every pointer event.
     glm::ivec2 windowSize() const;
     glm::ivec2 drawableSize() const;
+    void RefreshSize();
     // The size the window has, or goes back to, when it is not fullscreen (window units).
     glm::ivec2 windowedSize() const;
     // True when swaps wait for the display's refresh; otherwise the caller paces frames.
@@ -67,6 +70,8 @@ private:
     void* context_ = nullptr; // SDL_GLContext
     bool vsync_ = false;
     bool coveringDisplay_ = false; // fullscreen done by hand (no window manager)
+    bool onX11_ = false;
+    glm::ivec2 x11Size_{0}; // as of the last RefreshSize()
     glm::ivec2 windowedSize_{0};   // size and place to go back to from fullscreen
     glm::ivec2 windowedPosition_{0};
     std::string glVersion_;
