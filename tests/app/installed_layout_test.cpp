@@ -36,16 +36,8 @@ struct Layout
     }
     RunResult CheckLevels(const fs::path& binary) const
     {
-        std::string command = "cd " + cwd.string() + " && env -u SANDMARCH_ASSETS " + binary.string() +
-                              " --check-levels 2>&1";
-        RunResult run{-1, {}};
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        int status = pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return programtest::RunCommand("cd " + cwd.string() + " && env -u SANDMARCH_ASSETS " + binary.string() +
+                                       " --check-levels 2>&1");
     }
 };
 
