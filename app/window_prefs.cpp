@@ -58,6 +58,9 @@ void ShowWindowAsChosen(engine::Window& window, const WindowRequest& request)
     window.SetWindowedSize(size, !request.size);
     window.SetFullscreen(fullscreen);
     window.Show();
+    glm::ivec2 shown = window.windowSize();
+    engine::Log::Info("platform", "window shown at " + std::to_string(shown.x) + "x" + std::to_string(shown.y) +
+                                      (window.fullscreen() ? ", fullscreen" : ""));
 }
 
 void SaveWindowState(const engine::Window& window)
