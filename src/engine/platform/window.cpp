@@ -18,16 +18,19 @@
 namespace engine {
 namespace {
 
-// Leaves room for the title bar and the desktop's panels around a fitted window.
-constexpr float kFitShare = 0.9f;
+// Room left around a fitted window for its frame and title bar (window units); the desktop's
+// panels are already outside the usable area.
+constexpr int kFitMarginX = 16;
+constexpr int kFitMarginY = 48;
 
 // Shrinks width × height, keeping its shape, to fit the free area of the first display.
 void FitToDisplay(int& width, int& height)
 {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
-    float scale = std::min({1.0f, kFitShare * static_cast<float>(usable.w) / static_cast<float>(width),
-                            kFitShare * static_cast<float>(usable.h) / static_cast<float>(height)});
+    const float roomX = static_cast<float>(std::max(1, usable.w - kFitMarginX));
+    const float roomY = static_cast<float>(std::max(1, usable.h - kFitMarginY));
+    float scale = std::min({1.0f, roomX / static_cast<float>(width), roomY / static_cast<float>(height)});
     if (scale >= 1.0f) return;
     width = std::max(1, static_cast<int>(std::floor(static_cast<float>(width) * scale)));
     height = std::max(1, static_cast<int>(std::floor(static_cast<float>(height) * scale)));
