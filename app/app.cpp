@@ -112,7 +112,8 @@ std::string ParseScreenshotRequest(const std::string& text, ScreenshotRequest& o
 std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
 {
     CLI::App cli{"Sandmarch: carve channels in the sand and march your crowd to the castle."};
-    cli.set_version_flag("--version", VersionText(), "Print the version and the commit it was built from, and exit");
+    cli.set_version_flag("--version", VersionText(),
+                         "Print the version and the commit it was built from, and exit");
     cli.add_flag("--headless", o.headless,
                  "No window, sound or GPU; fixed 1/60 s frames, as fast as possible");
     cli.add_option("--prefs-dir", o.prefsDir,

@@ -30,8 +30,8 @@ std::string ParseWindowSize(const std::string& text, glm::ivec2& out)
     const char* end = begin + text.size();
     auto [widthEnd, widthError] = std::from_chars(begin, begin + x, size.x);
     auto [heightEnd, heightError] = std::from_chars(begin + x + 1, end, size.y);
-    if (widthError != std::errc() || widthEnd != begin + x || heightError != std::errc() || heightEnd != end ||
-        !SideInRange(size.x) || !SideInRange(size.y))
+    if (widthError != std::errc() || widthEnd != begin + x || heightError != std::errc() ||
+        heightEnd != end || !SideInRange(size.x) || !SideInRange(size.y))
         return wanted;
     out = size;
     return {};
@@ -50,7 +50,8 @@ void ShowWindowAsChosen(engine::Window& window, const WindowRequest& request)
             size = saved;
         else if (Prefs::HasKey(kWindowWidthKey) || Prefs::HasKey(kWindowHeightKey))
             engine::Log::Warning("platform", "the saved window size " + std::to_string(saved.x) + "x" +
-                                                 std::to_string(saved.y) + " is out of range; using the default");
+                                                 std::to_string(saved.y) +
+                                                 " is out of range; using the default");
         fullscreen = fullscreen || Prefs::GetInt(kWindowFullscreenKey) == 1;
     }
     // A size asked for on the command line is taken as it is; a remembered or default one is made
@@ -59,8 +60,8 @@ void ShowWindowAsChosen(engine::Window& window, const WindowRequest& request)
     window.SetFullscreen(fullscreen);
     window.Show();
     glm::ivec2 shown = window.windowSize();
-    engine::Log::Info("platform", "window shown at " + std::to_string(shown.x) + "x" + std::to_string(shown.y) +
-                                      (window.fullscreen() ? ", fullscreen" : ""));
+    engine::Log::Info("platform", "window shown at " + std::to_string(shown.x) + "x" +
+                                      std::to_string(shown.y) + (window.fullscreen() ? ", fullscreen" : ""));
 }
 
 void SaveWindowState(const engine::Window& window)

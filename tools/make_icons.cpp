@@ -33,7 +33,8 @@ bool WritePng(const SdfCanvas& canvas, const std::filesystem::path& path)
         }
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
-    return stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, rgba.data(), canvas.width() * 4) != 0;
+    return stbi_write_png(path.c_str(), canvas.width(), canvas.height(), 4, rgba.data(),
+                          canvas.width() * 4) != 0;
 }
 
 } // namespace

@@ -36,8 +36,8 @@ struct Layout
     }
     RunResult CheckLevels(const fs::path& binary) const
     {
-        return programtest::RunCommand("cd " + cwd.string() + " && env -u SANDMARCH_ASSETS " + binary.string() +
-                                       " --check-levels 2>&1");
+        return programtest::RunCommand("cd " + cwd.string() + " && env -u SANDMARCH_ASSETS " +
+                                       binary.string() + " --check-levels 2>&1");
     }
 };
 

@@ -18,7 +18,8 @@ std::string CommitOf(const TempDir& dir, const std::filesystem::path& source)
 {
     std::filesystem::path header = dir.path / "commit.h";
     std::string command = std::string(SANDMARCH_CMAKE) + " -DSOURCE_DIR=" + source.string() +
-                          " -DOUTPUT=" + header.string() + " -P " SANDMARCH_SOURCE_DIR "/cmake/git_commit.cmake";
+                          " -DOUTPUT=" + header.string() +
+                          " -P " SANDMARCH_SOURCE_DIR "/cmake/git_commit.cmake";
     if (std::system(command.c_str()) != 0) return "<script failed>";
     std::smatch m;
     std::string text = Read(header);
@@ -34,7 +35,8 @@ TEST(Version, PrintsTheReleaseAndTheCommitAndExits)
 {
     programtest::RunResult run = RunGame("--version");
     EXPECT_EQ(run.exitCode, 0);
-    std::regex expected("sandmarch " + std::regex_replace(std::string(SANDMARCH_VERSION), std::regex("\\."), "\\.") +
+    std::regex expected("sandmarch " +
+                        std::regex_replace(std::string(SANDMARCH_VERSION), std::regex("\\."), "\\.") +
                         " \\(commit ([0-9a-f]{12,}(-dirty)?|unknown)\\)\n");
     EXPECT_TRUE(std::regex_match(run.output, expected)) << run.output;
 }

@@ -1,6 +1,6 @@
 // --window and --fullscreen, and the window's size and state as the next run finds them.
-#include "app/program_run.h"
 #include "../../app/window_prefs.h"
+#include "app/program_run.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -73,19 +73,26 @@ TEST(WindowOptions, ReadsWidthByHeight)
         glm::ivec2 size;
     };
     const Case cases[] = {
-        {"540x960", true, {540, 960}},   {"64x16384", true, {64, 16384}}, {"1080x1920", true, {1080, 1920}},
-        {"63x960", false, {}},           {"540x16385", false, {}},         {"540", false, {}},
-        {"540x", false, {}},             {"x960", false, {}},              {"540x960x2", false, {}},
-        {"-540x960", false, {}},         {" 540x960", false, {}},          {"540X960", false, {}},
-        {"540.5x960", false, {}},        {"", false, {}},
+        {"540x960", true, {540, 960}},
+        {"64x16384", true, {64, 16384}},
+        {"1080x1920", true, {1080, 1920}},
+        {"63x960", false, {}},
+        {"540x16385", false, {}},
+        {"540", false, {}},
+        {"540x", false, {}},
+        {"x960", false, {}},
+        {"540x960x2", false, {}},
+        {"-540x960", false, {}},
+        {" 540x960", false, {}},
+        {"540X960", false, {}},
+        {"540.5x960", false, {}},
+        {"", false, {}},
     };
     for (const Case& c : cases) {
         glm::ivec2 size(0);
         std::string error = sandmarch::ParseWindowSize(c.text, size);
         EXPECT_EQ(error.empty(), c.ok) << "'" << c.text << "': " << error;
-        if (c.ok) {
-            EXPECT_EQ(size, c.size) << c.text;
-        }
+        if (c.ok) { EXPECT_EQ(size, c.size) << c.text; }
     }
     TempDir dir;
     RunResult bad = RunGame("--headless --max-frames 1 --window 540by960 --prefs-dir " + dir.path.string());

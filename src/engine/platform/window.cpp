@@ -135,7 +135,8 @@ bool Window::X11Size(glm::ivec2& size) const
     ::Window root = 0;
     int x = 0, y = 0;
     unsigned width = 0, height = 0, border = 0, depth = 0;
-    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth))
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border,
+                      &depth))
         return false;
     size = glm::ivec2(static_cast<int>(width), static_cast<int>(height));
     return true;
@@ -240,7 +241,8 @@ void Window::SetWindowedSize(glm::ivec2 size, bool fitToDisplay)
         // Centred on the display it will come back to.
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0)
-            windowedPosition_ = glm::ivec2(bounds.x + (bounds.w - size.x) / 2, bounds.y + (bounds.h - size.y) / 2);
+            windowedPosition_ =
+                glm::ivec2(bounds.x + (bounds.w - size.x) / 2, bounds.y + (bounds.h - size.y) / 2);
         return;
     }
     // In the desktop's fullscreen SDL keeps this size for the way back.

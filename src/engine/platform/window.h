@@ -71,8 +71,8 @@ private:
     bool vsync_ = false;
     bool coveringDisplay_ = false; // fullscreen done by hand (no window manager)
     bool onX11_ = false;
-    glm::ivec2 x11Size_{0}; // as of the last RefreshSize()
-    glm::ivec2 windowedSize_{0};   // size and place to go back to from fullscreen
+    glm::ivec2 x11Size_{0};      // as of the last RefreshSize()
+    glm::ivec2 windowedSize_{0}; // size and place to go back to from fullscreen
     glm::ivec2 windowedPosition_{0};
     std::string glVersion_;
 };
