@@ -50,7 +50,9 @@ pid_t StartSoak(const std::string& folder)
 
 TEST(PrefsKill, KilledAtRandomMomentsTheStoreAlwaysHoldsACommittedState)
 {
-    const fs::path folder = fs::path(::testing::TempDir()) / "sandmarch_prefs_kill";
+    // One folder per test process: two suites running side by side must not delete each other's.
+    const fs::path folder =
+        fs::path(::testing::TempDir()) / ("sandmarch_prefs_kill_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
 
