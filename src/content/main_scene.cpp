@@ -45,10 +45,16 @@ using engine::Transform;
 namespace {
 
 // The mesh-grid template lives with the prefabs, outside the live scene, and is built once per run.
+// It brings no floor of its own: every layout lays its Ground under the whole sand, and a second
+// surface at the same height would flicker against it in every channel.
 MeshGrid& MeshGridTemplate()
 {
     static engine::Ref<MeshGrid> grid;
-    if (!grid) grid = &MeshGridPrefab::Build(Prefabs::Shared().templates());
+    if (!grid) {
+        MeshGridPrefabSettings settings;
+        settings.withFloor = false;
+        grid = &MeshGridPrefab::Build(Prefabs::Shared().templates(), settings);
+    }
     return *grid;
 }
 

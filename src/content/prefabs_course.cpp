@@ -15,6 +15,7 @@
 #include "engine/render/primitives.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+#include "terrain/mesh_grid_prefab.h"
 
 #include <string_view>
 
@@ -29,7 +30,6 @@ constexpr glm::vec4 kMultiplierColor{0.20f, 0.55f, 1.00f, 0.55f};
 constexpr glm::vec4 kSubtractorColor{1.00f, 0.25f, 0.20f, 0.55f};
 constexpr glm::vec4 kPostColor{0.92f, 0.92f, 0.95f, 1.0f};
 constexpr glm::vec4 kWaterColor{0.20f, 0.52f, 0.90f, 0.65f};
-constexpr glm::vec4 kGroundColor{0.80f, 0.66f, 0.45f, 1.0f};
 constexpr glm::vec4 kCourseWallColor{0.70f, 0.55f, 0.36f, 1.0f};
 constexpr glm::vec4 kCastleStone{0.72f, 0.70f, 0.66f, 1.0f};
 constexpr glm::vec4 kCastleRoof{0.62f, 0.24f, 0.20f, 1.0f};
@@ -142,6 +142,18 @@ void ConfigureWater(const Prefabs&, engine::Scene&, GameObject& water, const Pre
 
 // ---------- ground
 
+// The ground's top is the one floor of the course, in front of the sand, in every carved channel and
+// beyond: it wears the carved floor's grain at the same size everywhere, whatever the ground's length.
+MeshPtr GroundSurface(float width, float length)
+{
+    MeshPtr mesh = Primitives::Plane({width, length});
+    mesh->name = "Ground Surface";
+    const float grainTile = MeshGridPrefab::kFloorGrainTile;
+    for (size_t i = 0; i < mesh->vertices.size(); ++i)
+        mesh->uvs[i] = glm::vec2(mesh->vertices[i].x, mesh->vertices[i].z) / grainTile;
+    return mesh;
+}
+
 void LayoutGround(GameObject& ground, float width, float length, bool walls, float wallHeight)
 {
     if (auto* box = ground.GetComponent<engine::BoxCollider>()) {
@@ -149,8 +161,7 @@ void LayoutGround(GameObject& ground, float width, float length, bool walls, flo
         box->size = {width, 1.0f, length};
     }
     if (engine::Transform* top = ground.transform().Find("Surface"))
-        top->gameObject().GetComponent<engine::MeshFilter>()->mesh =
-            Tinted("Ground Surface", Primitives::Plane({width, length}), kGroundColor);
+        top->gameObject().GetComponent<engine::MeshFilter>()->mesh = GroundSurface(width, length);
     MeshPtr wallMesh =
         Tinted("Course Wall", Primitives::Cube({kWallThickness, wallHeight, length}), kCourseWallColor);
     for (const char* side : {"Wall Left", "Wall Right"}) {
@@ -169,7 +180,7 @@ GameObject& BuildGround(engine::Scene& t)
 {
     GameObject& ground = t.CreateGameObject("Ground");
     PM::AddBox(ground, {}, glm::vec3(1.0f), false);
-    PM::AddModel(t, ground, "Surface", nullptr, PM::Solid());
+    PM::AddModel(t, ground, "Surface", nullptr, MeshGridPrefab::FloorMaterial());
     for (const char* side : {"Wall Left", "Wall Right"}) {
         GameObject& wall = PM::AddModel(t, ground, side, nullptr, PM::Solid());
         // Sand-coloured walls the soldiers' look-ahead rays see, like the carved walls.

@@ -16,6 +16,8 @@ struct MeshGridPrefabSettings
     // size under each mesh grid.
     int gridSize = 21;
     float gridScale = 0.5f;
+    // Off wherever something else already lies at floor height under the sand (the game's ground):
+    // two coplanar floors flicker against each other.
     bool withFloor = true;
 };
 
@@ -26,6 +28,9 @@ public:
     static constexpr int kTerrainLayer = 8;
     static constexpr const char* kTerrainLayerName = "Terrain";
     static constexpr float kFloorHeight = -1.0f;
+    // World units one unit of floor uv spans: a default mesh grid's floor, whose grain repeats four
+    // times across it. Other floors scale their uvs by it to wear the same grain.
+    static constexpr float kFloorGrainTile = 21 * 0.5f;
     static constexpr int kSandBands = 10;
 
     // Builds the template into `templates` (normally a Templates scene) and returns its MeshGrid, the

@@ -13,6 +13,8 @@
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/services/localization_service.h"
 #include "engine/services/services.h"
@@ -26,12 +28,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <regex>
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using Brackwater::UIManager;
 
@@ -387,5 +391,45 @@ TEST(MainScene, ShopVideoCoinsAreSavedWhenTheCounterStarts)
         f.Frames(30);
         EXPECT_EQ(UIManager::COINS, reward);
         EXPECT_EQ(engine::Prefs::GetInt("COINS"), reward) << "paid once";
+    }
+}
+
+// Every carved channel shows one floor: two surfaces drawn at the same height flicker against each
+// other in bands that change from frame to frame. Counts the renderers with an upward face at floor
+// height over points under the crowd, in the sand and beyond it.
+TEST(MainScene, OneFloorIsDrawnUnderEveryPartOfTheCourse)
+{
+    MainSceneFixture f;
+    constexpr float kFloor = -1.0f, kFlat = 1e-3f;
+    auto covers = [](glm::vec2 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+        auto side = [p](glm::vec3 u, glm::vec3 v) { return (v.x - u.x) * (p.y - u.z) - (v.z - u.z) * (p.x - u.x); };
+        const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    };
+    for (glm::vec2 point : {glm::vec2{0.0f, -6.0f}, glm::vec2{0.3f, 10.2f}, glm::vec2{-3.1f, 33.7f},
+                            glm::vec2{4.2f, 58.4f}}) {
+        std::vector<std::string> floors;
+        for (engine::MeshRenderer* renderer : f.scene.FindObjectsOfType<engine::MeshRenderer>()) {
+            auto* filter = renderer->GetComponent<engine::MeshFilter>();
+            if (!renderer->enabled() || !filter || !filter->mesh) continue;
+            const glm::mat4 world = renderer->transform().localToWorldMatrix();
+            const engine::Mesh& mesh = *filter->mesh;
+            for (size_t i = 0; i + 2 < mesh.triangles.size(); i += 3) {
+                glm::vec3 v[3];
+                for (int k = 0; k < 3; ++k)
+                    v[k] = glm::vec3(world * glm::vec4(mesh.vertices[mesh.triangles[i + k]], 1.0f));
+                const bool flat = std::abs(v[0].y - kFloor) < kFlat && std::abs(v[1].y - kFloor) < kFlat &&
+                                  std::abs(v[2].y - kFloor) < kFlat;
+                const bool up = mesh.normals.empty() ||
+                                (glm::mat3(world) * mesh.normals[mesh.triangles[i]]).y > 0.0f;
+                if (flat && up && covers(point, v[0], v[1], v[2])) {
+                    floors.push_back(renderer->gameObject().name);
+                    break;
+                }
+            }
+        }
+        std::string names;
+        for (const std::string& name : floors) names += " \"" + name + "\"";
+        EXPECT_EQ(floors.size(), 1u) << "at x " << point.x << ", z " << point.y << ":" << names;
     }
 }
