@@ -31,6 +31,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <string>
@@ -353,5 +354,51 @@ TEST_F(LevelLayouts, EveryTrapRowLeavesALaneToDig)
         }
         EXPECT_EQ(closedRows, 0) << "rows (a quarter unit each) without a lane";
         f.scene.Clear();
+    }
+}
+
+// Soldiers walk from their first frame, menu or not: a channel carved in the stored sand that reaches
+// the starting crowd would march it off before the player has touched the screen. Every dug tile must
+// lie a few units of sand away from every unit of the starting crowd.
+TEST_F(LevelLayouts, NoPreCarvedChannelReachesTheStartingCrowd)
+{
+    constexpr float kSandBeforeTheCrowd = 3.0f; // world units
+    for (Level* level : Layouts()) {
+        SCOPED_TRACE(level->gameObject().name);
+        ASSERT_TRUE(level->levelData);
+        const TerrainSettings& sand = level->levelData->terrainSettings;
+        const auto& records = level->levelData->meshGridsDatas;
+        const float step = sand.gridScale * static_cast<float>(sand.gridSize - 1);
+        float nearest = std::numeric_limits<float>::infinity();
+        glm::vec3 nearestTile{0.0f};
+        for (int i = 0; i < sand.xSubdivisions; ++i)
+            for (int j = 0; j < sand.ySubdivisions; ++j) {
+                const size_t k = static_cast<size_t>(i * sand.ySubdivisions + j);
+                if (k >= records.size() || !records[k].HasMap()) continue;
+                // Where the terrain generator puts the mesh grid, and its tile (0, 0).
+                const glm::vec3 corner{
+                    step * (static_cast<float>(i) - 0.5f * static_cast<float>(sand.xSubdivisions - 1)) -
+                        step * 0.5f,
+                    0.0f, step * static_cast<float>(j) - step * 0.5f};
+                const std::vector<int32_t>& map = *records[k].map;
+                for (int tx = 0; tx < sand.gridSize; ++tx)
+                    for (int ty = 0; ty < sand.gridSize; ++ty) {
+                        if (map[static_cast<size_t>(tx * sand.gridSize + ty)] == 1) continue;
+                        const glm::vec3 tile =
+                            corner +
+                            glm::vec3(static_cast<float>(tx), 0.0f, static_cast<float>(ty)) * sand.gridScale;
+                        for (engine::Transform* unit : Crowd(*level).transform().children()) {
+                            const glm::vec3 p = unit->position();
+                            const float d = glm::length(glm::vec2(tile.x - p.x, tile.z - p.z));
+                            if (d < nearest) {
+                                nearest = d;
+                                nearestTile = tile;
+                            }
+                        }
+                    }
+            }
+        EXPECT_GE(nearest, kSandBeforeTheCrowd)
+            << "a dug tile at x " << nearestTile.x << ", z " << nearestTile.z << " lies " << nearest
+            << " units from the starting crowd";
     }
 }

@@ -402,12 +402,14 @@ TEST(MainScene, OneFloorIsDrawnUnderEveryPartOfTheCourse)
     MainSceneFixture f;
     constexpr float kFloor = -1.0f, kFlat = 1e-3f;
     auto covers = [](glm::vec2 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
-        auto side = [p](glm::vec3 u, glm::vec3 v) { return (v.x - u.x) * (p.y - u.z) - (v.z - u.z) * (p.x - u.x); };
+        auto side = [p](glm::vec3 u, glm::vec3 v) {
+            return (v.x - u.x) * (p.y - u.z) - (v.z - u.z) * (p.x - u.x);
+        };
         const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
         return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
     };
-    for (glm::vec2 point : {glm::vec2{0.0f, -6.0f}, glm::vec2{0.3f, 10.2f}, glm::vec2{-3.1f, 33.7f},
-                            glm::vec2{4.2f, 58.4f}}) {
+    for (glm::vec2 point :
+         {glm::vec2{0.0f, -6.0f}, glm::vec2{0.3f, 10.2f}, glm::vec2{-3.1f, 33.7f}, glm::vec2{4.2f, 58.4f}}) {
         std::vector<std::string> floors;
         for (engine::MeshRenderer* renderer : f.scene.FindObjectsOfType<engine::MeshRenderer>()) {
             auto* filter = renderer->GetComponent<engine::MeshFilter>();
@@ -420,8 +422,8 @@ TEST(MainScene, OneFloorIsDrawnUnderEveryPartOfTheCourse)
                     v[k] = glm::vec3(world * glm::vec4(mesh.vertices[mesh.triangles[i + k]], 1.0f));
                 const bool flat = std::abs(v[0].y - kFloor) < kFlat && std::abs(v[1].y - kFloor) < kFlat &&
                                   std::abs(v[2].y - kFloor) < kFlat;
-                const bool up = mesh.normals.empty() ||
-                                (glm::mat3(world) * mesh.normals[mesh.triangles[i]]).y > 0.0f;
+                const bool up =
+                    mesh.normals.empty() || (glm::mat3(world) * mesh.normals[mesh.triangles[i]]).y > 0.0f;
                 if (flat && up && covers(point, v[0], v[1], v[2])) {
                     floors.push_back(renderer->gameObject().name);
                     break;
