@@ -2,6 +2,7 @@
 
 #include "content/prefabs.h"
 #include "content/prefabs_models.h"
+#include "content/water_surface.h"
 #include "crowd/amount_effector.h"
 #include "crowd/arrow.h"
 #include "crowd/arrow_shooter.h"
@@ -17,6 +18,8 @@
 #include "engine/render/text_mesh.h"
 #include "terrain/mesh_grid_prefab.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 using engine::GameObject;
@@ -36,6 +39,9 @@ constexpr glm::vec4 kCastleRoof{0.62f, 0.24f, 0.20f, 1.0f};
 constexpr glm::vec4 kDoorWood{0.45f, 0.28f, 0.14f, 1.0f};
 constexpr glm::vec4 kDark{0.18f, 0.18f, 0.20f, 1.0f};
 constexpr glm::vec4 kSteel{0.74f, 0.76f, 0.80f, 1.0f};
+constexpr glm::vec4 kRed{0.86f, 0.12f, 0.10f, 1.0f};
+constexpr glm::vec4 kReed{0.30f, 0.55f, 0.22f, 1.0f};
+constexpr glm::vec4 kCattail{0.42f, 0.26f, 0.14f, 1.0f};
 
 constexpr float kGateLabelSize = 1.2f;
 constexpr float kWaterTriggerHeight = 0.5f; // above the floor: reaches a unit's feet
@@ -124,6 +130,25 @@ void ConfigureGate(const Prefabs&, engine::Scene&, GameObject& gate, const Prefa
 
 // ---------- water
 
+// Reeds at the corners of a pool stand out of the sand above it: water lies here, dig round it.
+MeshPtr Reeds(float width, float length)
+{
+    std::vector<PM::Part> parts;
+    MeshPtr stalk = Primitives::Cylinder(0.04f, 1.0f, 5);
+    MeshPtr head = Primitives::Capsule(0.08f, 0.32f, 6, 2);
+    const float hx = std::max(width * 0.5f - 0.35f, 0.0f), hz = std::max(length * 0.5f - 0.35f, 0.0f);
+    for (glm::vec2 corner : {glm::vec2{-hx, -hz}, glm::vec2{hx, -hz}, glm::vec2{-hx, hz}, glm::vec2{hx, hz}})
+        for (int i = 0; i < 4; ++i) {
+            const float a = 1.7f * static_cast<float>(i);
+            const glm::vec3 at{corner.x + 0.18f * std::cos(a), 0.0f, corner.y + 0.18f * std::sin(a)};
+            const float tall = 1.5f + 0.15f * static_cast<float>(i % 3);
+            const glm::vec3 lean{8.0f * std::sin(a), 0.0f, 8.0f * std::cos(a)};
+            parts.push_back({stalk, PM::At(at, lean) * PM::At({0, tall * 0.5f, 0}, {}, {1, tall, 1}), kReed});
+            if (i % 2 == 0) parts.push_back({head, PM::At(at, lean) * PM::At({0, tall - 0.1f, 0}), kCattail});
+        }
+    return PM::Combine("Reeds", parts);
+}
+
 void LayoutWater(GameObject& water, float width, float length)
 {
     if (auto* box = water.GetComponent<engine::BoxCollider>()) {
@@ -133,6 +158,8 @@ void LayoutWater(GameObject& water, float width, float length)
     if (engine::Transform* surface = water.transform().Find("Surface"))
         surface->gameObject().GetComponent<engine::MeshFilter>()->mesh =
             Tinted("Water Surface", Primitives::Plane({width, length}), kWaterColor, {0, kWaterSurface, 0});
+    if (engine::Transform* reeds = water.transform().Find("Reeds"))
+        reeds->gameObject().GetComponent<engine::MeshFilter>()->mesh = Reeds(width, length);
 }
 
 void ConfigureWater(const Prefabs&, engine::Scene&, GameObject& water, const PrefabParams& params)
@@ -260,8 +287,10 @@ GameObject& BuildArrow(engine::Scene& t)
     arrow.AddComponent<Arrow>();
     PM::AddModel(
         t, arrow, "Model",
-        PM::Combine("Arrow", {{Primitives::Cylinder(0.03f, 0.8f, 5), PM::At({0, 0, 0}, {90, 0, 0}), kDark},
-                              {PM::Cone(0.07f, 0.18f, 4), PM::At({0, 0, 0.4f}, {90, 0, 0}), kSteel}}),
+        PM::Combine("Arrow", {{Primitives::Cylinder(0.04f, 0.8f, 5), PM::At({0, 0, 0}, {90, 0, 0}), kDark},
+                              {PM::Cone(0.08f, 0.2f, 4), PM::At({0, 0, 0.4f}, {90, 0, 0}), kSteel},
+                              {Primitives::Cube({0.2f, 0.02f, 0.2f}), PM::At({0, 0, -0.32f}), kRed},
+                              {Primitives::Cube({0.02f, 0.2f, 0.2f}), PM::At({0, 0, -0.32f}), kRed}}),
         PM::Solid());
     return arrow;
 }
@@ -270,11 +299,21 @@ GameObject& BuildArrowShooter(engine::Scene& t, GameObject& arrowTemplate)
 {
     GameObject& shooter = t.CreateGameObject("Arrow Shooter");
     PM::AddBox(shooter, {0.0f, 0.7f, 0.0f}, {0.7f, 1.4f, 0.7f}, false);
-    PM::AddModel(t, shooter, "Model",
-                 PM::Combine("Arrow Shooter",
-                             {{Primitives::Cube({0.7f, 1.4f, 0.7f}), PM::At({0, 0.7f, 0}), kCastleStone},
-                              {Primitives::Cube({0.3f, 0.2f, 0.1f}), PM::At({0, 0.9f, 0.36f}), kDark}}),
-                 PM::Solid());
+    PM::AddModel(
+        t, shooter, "Model",
+        // A stone post with a loaded crossbow on top, standing out of the sand beside the course.
+        PM::Combine(
+            "Arrow Shooter",
+            PM::WithOutlines(
+                {{Primitives::Cube({0.7f, 1.4f, 0.7f}), PM::At({0, 0.7f, 0}), kCastleStone},
+                 {Primitives::Cube({0.3f, 0.2f, 0.1f}), PM::At({0, 0.9f, 0.36f}), kDark},
+                 {Primitives::Cube({0.76f, 0.25f, 0.76f}), PM::At({0, 1.3f, 0}), kRed},
+                 {Primitives::Cube({0.22f, 0.22f, 1.3f}), PM::At({0, 1.6f, 0.15f}), kDark},
+                 {Primitives::Cube({1.4f, 0.12f, 0.12f}), PM::At({0, 1.65f, 0.6f}, {0, 20, 0}), kRed},
+                 {Primitives::Cube({1.4f, 0.12f, 0.12f}), PM::At({0, 1.65f, 0.6f}, {0, -20, 0}), kRed},
+                 {PM::Cone(0.1f, 0.3f, 4), PM::At({0, 1.75f, 0.8f}, {90, 0, 0}), kSteel}},
+                0.04f)),
+        PM::Solid());
     GameObject& muzzle = t.CreateGameObject("Muzzle", &shooter.transform());
     muzzle.transform().SetLocalPosition({0.0f, 0.9f, 0.8f});
     auto& component = shooter.AddComponent<ArrowShooter>();
@@ -320,7 +359,8 @@ void PrefabsCourse::Register(Prefabs& prefabs)
         water.tag = std::string(ContactTags::kDeadly[0]);
         water.layer = engine::LayerMask::NameToLayer("Water");
         PM::AddBox(water, {}, glm::vec3(1.0f), true);
-        PM::AddModel(t, water, "Surface", nullptr, PM::Translucent());
+        PM::AddModel(t, water, "Surface", nullptr, PM::Translucent()).AddComponent<WaterSurface>();
+        PM::AddModel(t, water, "Reeds", nullptr, PM::Solid());
         LayoutWater(water, 8.0f, 4.0f);
         prefabs.Add({"Water",
                      "a water volume on the floor (tag \"Water\"): soldiers drown, enemies lose 1 health",

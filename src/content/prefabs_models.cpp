@@ -8,7 +8,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 using engine::MeshPtr;
 using engine::Primitives;
@@ -30,6 +32,9 @@ constexpr glm::vec4 kWood{0.55f, 0.36f, 0.20f, 1.0f};
 constexpr glm::vec4 kLeaf{0.24f, 0.62f, 0.28f, 1.0f};
 constexpr glm::vec4 kStone{0.56f, 0.54f, 0.50f, 1.0f};
 constexpr glm::vec4 kGold{0.95f, 0.76f, 0.20f, 1.0f};
+constexpr glm::vec4 kOutline{0.06f, 0.06f, 0.07f, 1.0f};
+constexpr glm::vec4 kBladeSteel{0.86f, 0.88f, 0.92f, 1.0f};
+constexpr glm::vec4 kWarningRed{0.86f, 0.12f, 0.10f, 1.0f};
 
 engine::MaterialPtr MakeMaterial(const char* name, bool transparent, bool lit)
 {
@@ -128,6 +133,61 @@ MeshPtr PrefabModels::Cone(float radius, float height, int segments)
     return mesh;
 }
 
+MeshPtr PrefabModels::OutlineShell(const engine::Mesh& mesh, float width)
+{
+    auto shell = std::make_shared<engine::Mesh>();
+    shell->name = mesh.name + " Outline";
+    glm::vec3 lo, hi;
+    mesh.Bounds(lo, hi);
+    const glm::vec3 centre = (lo + hi) * 0.5f;
+    // Pushed out along each axis away from the middle: seams of flat-shaded faces stay closed, and a
+    // long bar gets as thick a rim as a round hub.
+    const float dead = 1e-4f;
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const glm::vec3 d = mesh.vertices[i] - centre;
+        glm::vec3 push{d.x > dead ? 1.0f : (d.x < -dead ? -1.0f : 0.0f),
+                       d.y > dead ? 1.0f : (d.y < -dead ? -1.0f : 0.0f),
+                       d.z > dead ? 1.0f : (d.z < -dead ? -1.0f : 0.0f)};
+        shell->vertices.push_back(mesh.vertices[i] + push * width);
+        shell->normals.push_back(i < mesh.normals.size() ? -mesh.normals[i] : glm::vec3(0, -1, 0));
+    }
+    // Reversed windings: the faces turned away from the viewer are the ones drawn.
+    for (size_t t = 0; t + 2 < mesh.triangles.size(); t += 3)
+        shell->triangles.insert(shell->triangles.end(),
+                                {mesh.triangles[t], mesh.triangles[t + 2], mesh.triangles[t + 1]});
+    shell->uvs.assign(shell->vertices.size(), glm::vec2(0.5f));
+    shell->colors.assign(shell->vertices.size(), kOutline);
+    return shell;
+}
+
+std::vector<Part> PrefabModels::WithOutlines(std::vector<Part> parts, float width)
+{
+    std::vector<std::pair<const engine::Mesh*, MeshPtr>> shells;
+    const size_t count = parts.size();
+    for (size_t i = 0; i < count; ++i) {
+        const engine::Mesh* source = parts[i].mesh.get();
+        MeshPtr shell;
+        for (const auto& [mesh, made] : shells)
+            if (mesh == source) shell = made;
+        if (!shell) {
+            shell = OutlineShell(*source, width);
+            shells.emplace_back(source, shell);
+        }
+        parts.push_back({shell, parts[i].transform, glm::vec4(1.0f)});
+    }
+    return parts;
+}
+
+MeshPtr PrefabModels::StripedPost(float radius, float height, int bands, glm::vec4 a, glm::vec4 b)
+{
+    std::vector<Part> parts;
+    const float band = height / static_cast<float>(std::max(bands, 1));
+    MeshPtr segment = Primitives::Cylinder(radius, band, 8);
+    for (int i = 0; i < bands; ++i)
+        parts.push_back({segment, At({0, band * (static_cast<float>(i) + 0.5f), 0}), i % 2 ? b : a});
+    return Combine("Striped Post", parts);
+}
+
 engine::MaterialPtr PrefabModels::Solid()
 {
     static const engine::MaterialPtr m = MakeMaterial("Prop", false, true);
@@ -166,37 +226,57 @@ MeshPtr PrefabModels::BossFigure()
 MeshPtr PrefabModels::SawBlade(float radius)
 {
     std::vector<Part> parts;
-    // The disc: a flat cylinder whose axis is X.
-    parts.push_back({Primitives::Cylinder(radius, 0.08f, 14), At({0, 0, 0}, {0, 0, 90}), kSteel});
-    parts.push_back({Primitives::Cylinder(radius * 0.25f, 0.16f, 8), At({0, 0, 0}, {0, 0, 90}), kDark});
-    MeshPtr tooth = Cone(0.08f, radius * 0.3f, 4);
-    const int teeth = 10;
+    // The disc: a flat cylinder whose axis is X, a red ring and a dark hub on both faces.
+    parts.push_back({Primitives::Cylinder(radius * 0.82f, 0.1f, 18), At({0, 0, 0}, {0, 0, 90}), kBladeSteel});
+    parts.push_back(
+        {Primitives::Cylinder(radius * 0.55f, 0.13f, 14), At({0, 0, 0}, {0, 0, 90}), kWarningRed});
+    parts.push_back({Primitives::Cylinder(radius * 0.22f, 0.2f, 8), At({0, 0, 0}, {0, 0, 90}), kDark});
+    // Hooked teeth: flattened cones leaning along the turn, so the rim reads as a saw's.
+    MeshPtr tooth = Cone(radius * 0.16f, radius * 0.3f, 4);
+    const int teeth = 12;
     for (int i = 0; i < teeth; ++i) {
         float a = 360.0f * static_cast<float>(i) / teeth;
         float r = glm::radians(a);
-        glm::vec3 at{0, radius * 0.92f * std::cos(r), radius * 0.92f * std::sin(r)};
+        glm::vec3 at{0, radius * 0.78f * std::cos(r), radius * 0.78f * std::sin(r)};
         // Rotating about X by a turns +Y (the cone's axis) to point outwards at this angle.
-        parts.push_back({tooth, At(at, {a, 0, 0}), kSteel});
+        parts.push_back({tooth, At(at, {a + 20.0f, 0, 0}, {0.5f, 1.0f, 1.0f}), kBladeSteel});
     }
-    return Combine("Saw Blade", parts);
+    return Combine("Saw Blade", WithOutlines(parts, 0.04f));
 }
 
 MeshPtr PrefabModels::Mace(float length)
 {
     std::vector<Part> parts;
-    parts.push_back({Primitives::Cylinder(0.05f, length, 6), At({0, -length * 0.5f, 0}), kDark});
-    parts.push_back({Primitives::Sphere(0.45f, 10, 6), At({0, -length, 0}), kDark});
-    MeshPtr spike = Cone(0.1f, 0.35f, 4);
-    const glm::vec3 directions[] = {{0, 0, 0}, {90, 0, 0}, {-90, 0, 0}, {0, 0, 90}, {0, 0, -90}, {180, 0, 0}};
+    // A chain of links, every other one turned a quarter.
+    const int links = std::max(2, static_cast<int>(length / 0.3f));
+    const float pitch = (length - 0.5f) / static_cast<float>(links);
+    MeshPtr link = Primitives::Cube({0.08f, pitch * 1.1f, 0.2f});
+    for (int i = 0; i < links; ++i)
+        parts.push_back(
+            {link,
+             At({0, -pitch * (static_cast<float>(i) + 0.5f), 0}, {0, 90.0f * static_cast<float>(i % 2), 0}),
+             kDark});
+    parts.push_back({Primitives::Sphere(0.6f, 12, 8), At({0, -length, 0}), kDark});
+    parts.push_back({Primitives::Cylinder(0.63f, 0.16f, 12), At({0, -length, 0}), kWarningRed});
+    MeshPtr spike = Cone(0.13f, 0.45f, 4);
+    // Spikes all round: the six axes and the eight diagonals.
+    const glm::vec3 directions[] = {{0, 0, 0},    {90, 0, 0},    {-90, 0, 0},   {0, 0, 90},    {0, 0, -90},
+                                    {180, 0, 0},  {45, 45, 0},   {45, -45, 0},  {45, 135, 0},  {45, -135, 0},
+                                    {135, 45, 0}, {135, -45, 0}, {135, 135, 0}, {135, -135, 0}};
     for (glm::vec3 d : directions)
-        parts.push_back({spike, At({0, -length, 0}, d) * At({0, 0.38f, 0}), kSteel});
-    return Combine("Mace", parts);
+        parts.push_back({spike, At({0, -length, 0}, d) * At({0, 0.5f, 0}), kBladeSteel});
+    return Combine("Mace", WithOutlines(parts, 0.04f));
 }
 
 MeshPtr PrefabModels::Hammer(float length)
 {
-    return Combine("Hammer", {{Primitives::Cylinder(0.08f, length, 6), At({0, -length * 0.5f, 0}), kWood},
-                              {Primitives::Cube({1.4f, 0.7f, 0.7f}), At({0, -length, 0}), kSteel}});
+    return Combine(
+        "Hammer",
+        WithOutlines({{Primitives::Cylinder(0.1f, length, 6), At({0, -length * 0.5f, 0}), kWood},
+                      {Primitives::Cube({1.4f, 0.7f, 0.7f}), At({0, -length, 0}), kSteel},
+                      {Primitives::Cube({0.3f, 0.74f, 0.74f}), At({-0.45f, -length, 0}), kWarningRed},
+                      {Primitives::Cube({0.3f, 0.74f, 0.74f}), At({0.45f, -length, 0}), kWarningRed}},
+                     0.04f));
 }
 
 MeshPtr PrefabModels::SpikeBed(glm::vec2 size)

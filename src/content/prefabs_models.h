@@ -30,6 +30,13 @@ public:
     static engine::MeshPtr Combine(std::string name, const std::vector<Part>& parts);
     // A cone standing on the XZ plane, apex at y = height.
     static engine::MeshPtr Cone(float radius, float height, int segments = 8);
+    // A dark shell `width` larger than the mesh on every side and turned inside out: drawn behind the
+    // model it shows only as a rim round its silhouette, so a prop reads against bright sand.
+    static engine::MeshPtr OutlineShell(const engine::Mesh& mesh, float width);
+    // The parts followed by an outline shell of each (one shell per distinct mesh).
+    static std::vector<Part> WithOutlines(std::vector<Part> parts, float width = 0.05f);
+    // A post of `bands` alternating colours stacked from y = 0 to `height`: warning paint.
+    static engine::MeshPtr StripedPost(float radius, float height, int bands, glm::vec4 a, glm::vec4 b);
 
     // Shared materials: lit and coloured by the mesh, the same with alpha blending, and unlit glow.
     static engine::MaterialPtr Solid();
@@ -41,9 +48,10 @@ public:
     static engine::MeshPtr RecruitFigure();
     static engine::MeshPtr EnemyFigure();
     static engine::MeshPtr BossFigure();
-    // A saw blade turning about X (the blade stands in the YZ plane), centred on the origin.
+    // A toothed saw blade turning about X (the blade stands in the YZ plane), centred on the origin,
+    // outlined; steel with a red ring.
     static engine::MeshPtr SawBlade(float radius);
-    // A spiked ball on a chain hanging from the origin down to `length`.
+    // A spiked ball on a chain hanging from the origin down to `length`, outlined.
     static engine::MeshPtr Mace(float length);
     static engine::MeshPtr Hammer(float length);
     static engine::MeshPtr SpikeBed(glm::vec2 size);

@@ -22,7 +22,16 @@ constexpr glm::vec4 kDark{0.18f, 0.18f, 0.20f, 1.0f};
 constexpr glm::vec4 kSteel{0.74f, 0.76f, 0.80f, 1.0f};
 constexpr glm::vec4 kWood{0.55f, 0.36f, 0.20f, 1.0f};
 constexpr glm::vec4 kHazard{0.95f, 0.75f, 0.10f, 1.0f};
-constexpr glm::vec4 kFlame{1.0f, 0.55f, 0.15f, 1.0f};
+// The glow material adds its own orange on top of these.
+constexpr glm::vec4 kFlame{0.55f, 0.04f, 0.0f, 1.0f};
+constexpr glm::vec4 kFlameCore{1.0f, 0.55f, 0.05f, 1.0f};
+constexpr glm::vec4 kRed{0.86f, 0.12f, 0.10f, 1.0f};
+constexpr glm::vec4 kWhite{0.95f, 0.95f, 0.95f, 1.0f};
+constexpr glm::vec4 kIron{0.34f, 0.35f, 0.38f, 1.0f};
+
+// The sand lies one unit above a trap's origin (traps stand on the carved floor). Everything a
+// player must see before digging reaches above it: blade tips, posts, flames, a beam.
+constexpr float kSandTop = 1.0f;
 
 // What a trap's parameters drive.
 struct Motion
@@ -127,7 +136,8 @@ void Register(Prefabs& prefabs, GameObject& root, const char* description, Motio
 // Cones pointing outwards around a bar along X, in `rings` rings of `around` spikes.
 void AddSpikesAroundX(std::vector<PM::Part>& parts, float length, float radius, int rings, int around)
 {
-    MeshPtr spike = PM::Cone(0.1f, 0.35f, 4);
+    // Long enough that the tips come up through the sand on every turn.
+    MeshPtr spike = PM::Cone(0.12f, 0.62f, 4);
     for (int i = 0; i < rings; ++i) {
         float x = (static_cast<float>(i) + 0.5f) / static_cast<float>(rings) * length - length * 0.5f;
         for (int j = 0; j < around; ++j) {
@@ -148,10 +158,25 @@ MeshPtr BarAlongX(const char* name, float length, float radius, glm::vec4 color)
 MeshPtr Gallows(float halfWidth, float height)
 {
     MeshPtr post = Primitives::Cube({0.3f, height, 0.3f});
-    return PM::Combine("Gallows", {{post, PM::At({-halfWidth, height * 0.5f, 0}), kWood},
-                                   {post, PM::At({halfWidth, height * 0.5f, 0}), kWood},
-                                   {Primitives::Cube({halfWidth * 2.0f + 0.3f, 0.3f, 0.3f}),
-                                    PM::At({0, height, 0}), kWood}});
+    MeshPtr band = Primitives::Cube({0.34f, 0.3f, 0.34f});
+    return PM::Combine("Gallows", PM::WithOutlines({{post, PM::At({-halfWidth, height * 0.5f, 0}), kWood},
+                                                    {post, PM::At({halfWidth, height * 0.5f, 0}), kWood},
+                                                    {band, PM::At({-halfWidth, kSandTop + 0.4f, 0}), kRed},
+                                                    {band, PM::At({halfWidth, kSandTop + 0.4f, 0}), kRed},
+                                                    {Primitives::Cube({halfWidth * 2.0f + 0.3f, 0.3f, 0.3f}),
+                                                     PM::At({0, height, 0}), kWood}},
+                                                   0.04f));
+}
+
+// A red-and-white post standing out of the sand with a red knob on top, outlined.
+PM::Part WarningPost(glm::vec3 at, float height, float radius = 0.14f)
+{
+    return {PM::Combine("Warning Post",
+                        PM::WithOutlines(
+                            {{PM::StripedPost(radius, height, 5, kRed, kWhite), PM::At({}), glm::vec4(1.0f)},
+                             {Primitives::Sphere(radius * 1.5f, 8, 5), PM::At({0, height, 0}), kRed}},
+                            0.035f)),
+            PM::At(at), glm::vec4(1.0f)};
 }
 
 void SpikedRoller(Prefabs& prefabs)
@@ -159,14 +184,17 @@ void SpikedRoller(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "jjibu");
     PM::AddBox(root, {0.0f, 0.55f, 0.0f}, {4.0f, 1.4f, 1.4f}, true);
-    MeshPtr post = Primitives::Cube({0.2f, 0.7f, 0.2f});
+    // Bearing posts at both ends rise out of the sand; the spikes sweep up through it as it turns.
+    MeshPtr post = Primitives::Cube({0.3f, 1.0f, 0.3f});
     Model(t, root,
-          PM::Combine("Roller Posts",
-                      {{post, PM::At({-2.1f, 0.35f, 0}), kDark}, {post, PM::At({2.1f, 0.35f, 0}), kDark}}));
+          PM::Combine("Roller Posts", {{post, PM::At({-2.15f, 0.5f, 0}), kIron},
+                                       {post, PM::At({2.15f, 0.5f, 0}), kIron},
+                                       WarningPost({-2.15f, 1.0f, 0}, 1.0f, 0.16f),
+                                       WarningPost({2.15f, 1.0f, 0}, 1.0f, 0.16f)}));
     GameObject& roller = Part(t, root, "Roller", {0.0f, 0.55f, 0.0f});
-    std::vector<PM::Part> parts{{BarAlongX("Roller", 4.0f, 0.4f, kDark), PM::At({}), glm::vec4(1.0f)}};
+    std::vector<PM::Part> parts{{BarAlongX("Roller", 4.0f, 0.4f, kRed), PM::At({}), glm::vec4(1.0f)}};
     AddSpikesAroundX(parts, 4.0f, 0.4f, 5, 6);
-    Model(t, roller, PM::Combine("Spiked Roller", parts));
+    Model(t, roller, PM::Combine("Spiked Roller", PM::WithOutlines(parts, 0.03f)));
     Spin(roller, {6.0f, 0.0f, 0.0f});
     Register(prefabs, root, "a spiked roller turning in place across the course",
              {.spins = true, .spin = 6.0f});
@@ -177,19 +205,28 @@ void FirePit(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "jjibu_fire");
     PM::AddBox(root, {0.0f, 0.6f, 0.0f}, {3.0f, 1.2f, 2.0f}, true);
-    Model(t, root,
-          PM::Combine("Fire Grate", {{Primitives::Cube({3.2f, 0.12f, 2.2f}), PM::At({0, 0.06f, 0}), kDark}}));
+    Model(
+        t, root,
+        PM::Combine("Fire Grate", {{Primitives::Cube({3.2f, 0.12f, 2.2f}), PM::At({0, 0.06f, 0}), kDark},
+                                   {Primitives::Cube({3.3f, 0.3f, 0.15f}), PM::At({0, 0.15f, -1.1f}), kRed},
+                                   {Primitives::Cube({3.3f, 0.3f, 0.15f}), PM::At({0, 0.15f, 1.1f}), kRed}}));
     GameObject& flames = Part(t, root, "Flames", {0.0f, 0.1f, 0.0f});
     std::vector<PM::Part> parts;
-    MeshPtr flame = PM::Cone(0.28f, 0.9f, 5);
+    // Tongues of fire leap well out of the sand, each with a yellow core.
+    MeshPtr flame = PM::Cone(0.3f, 1.8f, 5);
+    MeshPtr core = PM::Cone(0.16f, 1.1f, 5);
     for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 3; ++j)
+        for (int j = 0; j < 3; ++j) {
+            const glm::vec3 at{-1.1f + 0.73f * static_cast<float>(i), 0,
+                               -0.6f + 0.6f * static_cast<float>(j)};
+            const float tall = 0.75f + 0.2f * static_cast<float>((i + 2 * j) % 3);
             parts.push_back(
-                {flame,
-                 PM::At({-1.1f + 0.73f * static_cast<float>(i), 0, -0.6f + 0.6f * static_cast<float>(j)},
-                        {0, 30.0f * static_cast<float>(i + j), 0},
-                        glm::vec3(1.0f, 0.7f + 0.15f * static_cast<float>((i + j) % 3), 1.0f)),
+                {flame, PM::At(at, {0, 30.0f * static_cast<float>(i + j), 0}, glm::vec3(1.0f, tall, 1.0f)),
                  kFlame});
+            parts.push_back({core,
+                             PM::At(at + glm::vec3(0, 0.02f, 0), {0, 0, 0}, glm::vec3(1.0f, tall, 1.0f)),
+                             kFlameCore});
+        }
     Model(t, flames, PM::Combine("Flames", parts), PM::Glow());
     // The flames breathe: their scale follows the curve over each short cycle.
     auto& pulse = flames.AddComponent<SimpleMover>();
@@ -208,21 +245,53 @@ void Sweeper(Prefabs& prefabs)
     Model(t, root,
           PM::Combine("Sweeper Base", {{Primitives::Cylinder(0.4f, 0.7f, 8), PM::At({0, 0.35f, 0}), kDark}}));
     GameObject& arms = Part(t, root, "Arms", {0.0f, 0.5f, 0.0f});
-    Model(t, arms,
-          PM::Combine("Sweeper Arms", {{Primitives::Cube({6.0f, 0.3f, 0.3f}), PM::At({}), kHazard},
-                                       {Primitives::Cube({0.3f, 0.3f, 6.0f}), PM::At({}), kHazard}}));
+    // A red fin stands up out of the sand at the end of every arm and a striped hub in the middle,
+    // so the circle the arms sweep shows before it is dug.
+    std::vector<PM::Part> parts{{Primitives::Cube({6.0f, 0.3f, 0.3f}), PM::At({}), kHazard},
+                                {Primitives::Cube({0.3f, 0.3f, 6.0f}), PM::At({}), kHazard},
+                                {PM::StripedPost(0.25f, 1.3f, 4, kRed, kWhite), PM::At({}), glm::vec4(1.0f)},
+                                {Primitives::Sphere(0.32f, 8, 5), PM::At({0, 1.3f, 0}), kRed}};
+    MeshPtr fin = Primitives::Cube({0.18f, 1.2f, 0.6f});
+    for (int i = 0; i < 4; ++i)
+        parts.push_back(
+            {fin, PM::At({}, {0, 90.0f * static_cast<float>(i), 0}) * PM::At({2.8f, 0.55f, 0}), kRed});
+    Model(t, arms, PM::Combine("Sweeper Arms", PM::WithOutlines(parts, 0.04f)));
     PM::AddBox(arms, {}, {6.0f, 0.5f, 0.4f}, true);
     PM::AddBox(arms, {}, {0.4f, 0.5f, 6.0f}, true);
     Spin(arms, {0.0f, 3.0f, 0.0f});
     Register(prefabs, root, "a cross of bars sweeping round at knee height", {.spins = true, .spin = 3.0f});
 }
 
-GameObject& Saw(engine::Scene& t, GameObject& parent, glm::vec3 at, float radius, float spin)
+// A blade standing in the YZ plane and turning about X, or, `facing` the crowd, in the XY plane
+// turning about Z.
+GameObject& Saw(engine::Scene& t, GameObject& parent, glm::vec3 at, float radius, float spin,
+                bool facing = false)
 {
     GameObject& blade = Part(t, parent, "Blade", at);
-    Model(t, blade, PM::SawBlade(radius));
-    Spin(blade, {spin, 0.0f, 0.0f});
+    if (facing) {
+        GameObject& model = PM::AddModel(t, blade, "Model", PM::SawBlade(radius), PM::Solid());
+        model.tag = blade.tag;
+        model.transform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+        Spin(blade, {0.0f, 0.0f, spin});
+    } else {
+        Model(t, blade, PM::SawBlade(radius));
+        Spin(blade, {spin, 0.0f, 0.0f});
+    }
     return blade;
+}
+
+// A striped guard over the top of a blade that stands along the course: seen from behind such a
+// blade is edge-on, so the guard's red hood and the teeth before and behind it carry the shape.
+MeshPtr BladeGuard(float radius)
+{
+    std::vector<PM::Part> parts;
+    MeshPtr slat = Primitives::Cube({0.7f, 0.14f, radius * 0.5f});
+    for (int i = 0; i < 5; ++i) {
+        const float a = -60.0f + 30.0f * static_cast<float>(i);
+        parts.push_back(
+            {slat, PM::At({}, {a, 0, 0}) * PM::At({0, radius * 0.95f, 0}), i % 2 ? kWhite : kRed});
+    }
+    return PM::Combine("Blade Guard", PM::WithOutlines(parts, 0.035f));
 }
 
 void SpinningSaws(Prefabs& prefabs)
@@ -230,10 +299,13 @@ void SpinningSaws(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "SpinningSaws");
     PM::AddBox(root, {0.0f, 0.55f, 0.0f}, {3.6f, 1.3f, 1.5f}, true);
-    Model(t, root,
-          PM::Combine("Saw Housing", {{Primitives::Cube({4.0f, 0.3f, 1.6f}), PM::At({0, 0.15f, 0}), kDark}}));
-    Saw(t, root, {-1.0f, 0.5f, 0.0f}, 0.7f, 12.0f).name = "Blade Left";
-    Saw(t, root, {1.0f, 0.5f, 0.0f}, 0.7f, -12.0f).name = "Blade Right";
+    // Two big round blades face the crowd; their upper halves stand out of the sand.
+    Model(
+        t, root,
+        PM::Combine("Saw Housing", {{Primitives::Cube({4.0f, 0.3f, 1.6f}), PM::At({0, 0.15f, 0}), kDark},
+                                    {Primitives::Cube({4.1f, 0.2f, 0.3f}), PM::At({0, 0.3f, 0}), kHazard}}));
+    Saw(t, root, {-0.95f, 0.75f, 0.0f}, 0.95f, 12.0f, true).name = "Blade Left";
+    Saw(t, root, {0.95f, 0.75f, 0.0f}, 0.95f, -12.0f, true).name = "Blade Right";
     Register(prefabs, root, "two saw blades spinning side by side", {.spins = true, .spin = 12.0f});
 }
 
@@ -241,8 +313,14 @@ void Spring(Prefabs& prefabs)
 {
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "SpringTrap");
+    // Four warning posts at the corners of the plate stand out of the sand; the spikes come up through
+    // it between them.
     Model(t, root,
-          PM::Combine("Spring Base", {{Primitives::Cube({1.8f, 0.1f, 1.8f}), PM::At({0, 0.05f, 0}), kDark}}));
+          PM::Combine("Spring Base", {{Primitives::Cube({1.8f, 0.1f, 1.8f}), PM::At({0, 0.05f, 0}), kDark},
+                                      WarningPost({-0.95f, 0.0f, -0.95f}, 1.6f),
+                                      WarningPost({0.95f, 0.0f, -0.95f}, 1.6f),
+                                      WarningPost({-0.95f, 0.0f, 0.95f}, 1.6f),
+                                      WarningPost({0.95f, 0.0f, 0.95f}, 1.6f)}));
     GameObject& plate = Part(t, root, "Plate", {0.0f, 0.1f, 0.0f});
     std::vector<PM::Part> parts{{Primitives::Cube({1.6f, 0.2f, 1.6f}), PM::At({0, 0.1f, 0}), kHazard},
                                 {Primitives::Cylinder(0.15f, 0.8f, 6), PM::At({0, -0.4f, 0}), kSteel},
@@ -262,7 +340,8 @@ void ObstacleSaw(Prefabs& prefabs)
           PM::Combine("Saw Slot", {{Primitives::Cube({4.6f, 0.1f, 0.3f}), PM::At({0, 0.05f, 0}), kDark}}));
     GameObject& saw = Part(t, root, "Saw", {-2.0f, 0.35f, 0.0f});
     PM::AddBox(saw, {0.0f, 0.2f, 0.0f}, {0.3f, 1.0f, 1.6f}, true);
-    Saw(t, saw, {}, 0.8f, 12.0f);
+    Saw(t, saw, {0.0f, 0.1f, 0.0f}, 1.05f, 12.0f);
+    Model(t, saw, BladeGuard(1.3f));
     Travel(saw, {4.0f, 0.0f, 0.0f}, 0.5f);
     Register(prefabs, root, "a saw running to and fro across the course in a floor slot",
              {.spins = true, .travels = true, .spin = 12.0f, .speed = 0.5f, .travel = 4.0f});
@@ -274,12 +353,24 @@ void Grinder(Prefabs& prefabs)
     GameObject& root = Root(t, "MovingGrinder");
     GameObject& grinder = Part(t, root, "Grinder", {0.0f, 0.6f, -2.0f});
     PM::AddBox(grinder, {}, {3.8f, 1.3f, 1.3f}, true);
+    // The drum's carriage: red end plates and striped posts that ride out of the sand with it.
+    Model(
+        t, grinder,
+        PM::Combine(
+            "Grinder Carriage",
+            PM::WithOutlines(
+                {{Primitives::Cylinder(0.8f, 0.14f, 12), PM::At({-1.92f, 0, 0}, {0, 0, 90}), kRed},
+                 {Primitives::Cylinder(0.8f, 0.14f, 12), PM::At({1.92f, 0, 0}, {0, 0, 90}), kRed},
+                 {PM::StripedPost(0.13f, 1.5f, 5, kRed, kWhite), PM::At({-2.05f, -0.1f, 0}), glm::vec4(1.0f)},
+                 {PM::StripedPost(0.13f, 1.5f, 5, kRed, kWhite), PM::At({2.05f, -0.1f, 0}), glm::vec4(1.0f)},
+                 {Primitives::Cube({4.3f, 0.18f, 0.18f}), PM::At({0, 1.4f, 0}), kIron}},
+                0.035f)));
     GameObject& drum = Part(t, grinder, "Drum", {});
     std::vector<PM::Part> parts{{BarAlongX("Drum", 3.6f, 0.5f, kSteel), PM::At({}), glm::vec4(1.0f)}};
-    MeshPtr tooth = Primitives::Cube({3.6f, 0.14f, 0.14f});
+    MeshPtr tooth = Primitives::Cube({3.6f, 0.3f, 0.16f});
     for (int i = 0; i < 8; ++i)
         parts.push_back(
-            {tooth, PM::At({}, {45.0f * static_cast<float>(i), 0, 0}) * PM::At({0, 0.52f, 0}), kDark});
+            {tooth, PM::At({}, {45.0f * static_cast<float>(i), 0, 0}) * PM::At({0, 0.6f, 0}), kDark});
     Model(t, drum, PM::Combine("Grinder Drum", parts));
     Spin(drum, {-8.0f, 0.0f, 0.0f});
     Travel(grinder, {0.0f, 0.0f, 4.0f}, 0.4f);
@@ -296,15 +387,26 @@ void SpikedLog(Prefabs& prefabs)
           PM::Combine("Log Rails",
                       {{rail, PM::At({0, 0.05f, -0.6f}), kDark}, {rail, PM::At({0, 0.05f, 0.6f}), kDark}}));
     GameObject& log = Part(t, root, "Log", {-3.0f, 0.5f, 0.0f});
-    std::vector<PM::Part> parts{{Primitives::Cylinder(0.35f, 1.6f, 8), PM::At({}, {90, 0, 0}), kWood}};
+    std::vector<PM::Part> parts{
+        {Primitives::Cylinder(0.35f, 1.6f, 8), PM::At({}, {90, 0, 0}), kWood},
+        {Primitives::Cylinder(0.37f, 0.25f, 8), PM::At({0, 0, -0.55f}, {90, 0, 0}), kRed},
+        {Primitives::Cylinder(0.37f, 0.25f, 8), PM::At({0, 0, 0.55f}, {90, 0, 0}), kRed}};
     MeshPtr spike = PM::Cone(0.1f, 0.4f, 4);
     for (int i = 0; i < 3; ++i)
-        for (float roll : {-90.0f, 0.0f, 90.0f})
+        for (float roll : {-90.0f, 90.0f})
             parts.push_back(
                 {spike,
                  PM::At({0, 0, -0.55f + 0.55f * static_cast<float>(i)}, {0, 0, roll}) * PM::At({0, 0.3f, 0}),
                  kSteel});
-    Model(t, log, PM::Combine("Spiked Log", parts));
+    // The top row is long: its tips stand out of the sand and slide across with the log.
+    MeshPtr tall = PM::Cone(0.14f, 1.0f, 4);
+    for (int i = 0; i < 3; ++i)
+        for (float roll : {-35.0f, 0.0f, 35.0f})
+            parts.push_back(
+                {tall,
+                 PM::At({0, 0, -0.55f + 0.55f * static_cast<float>(i)}, {0, 0, roll}) * PM::At({0, 0.28f, 0}),
+                 roll == 0.0f ? kRed : kSteel});
+    Model(t, log, PM::Combine("Spiked Log", PM::WithOutlines(parts, 0.03f)));
     PM::AddBox(log, {}, {1.5f, 1.1f, 1.7f}, true);
     Travel(log, {6.0f, 0.0f, 0.0f}, 0.5f);
     Register(prefabs, root, "a spiked log sliding from side to side",
@@ -350,11 +452,20 @@ void SpinningSticks(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "SpinningSticksVertical");
     Model(t, root,
-          PM::Combine("Stick Post", {{Primitives::Cylinder(0.2f, 1.4f, 8), PM::At({0, 0.7f, 0}), kDark}}));
+          PM::Combine("Stick Post", PM::WithOutlines({{PM::StripedPost(0.22f, 2.1f, 6, kRed, kWhite),
+                                                       PM::At({}), glm::vec4(1.0f)}},
+                                                     0.04f)));
     GameObject& sticks = Part(t, root, "Sticks", {});
+    // Above the sand a red cross turns with the sticks and is as long as they are: the circle it
+    // sweeps is the one they sweep under the sand.
     Model(t, sticks,
-          PM::Combine("Sticks", {{Primitives::Cube({4.0f, 0.2f, 0.2f}), PM::At({0, 0.35f, 0}), kHazard},
-                                 {Primitives::Cube({0.2f, 0.2f, 4.0f}), PM::At({0, 0.85f, 0}), kHazard}}));
+          PM::Combine("Sticks", PM::WithOutlines(
+                                    {{Primitives::Cube({4.0f, 0.2f, 0.2f}), PM::At({0, 0.35f, 0}), kHazard},
+                                     {Primitives::Cube({0.2f, 0.2f, 4.0f}), PM::At({0, 0.85f, 0}), kHazard},
+                                     {Primitives::Cube({4.0f, 0.12f, 0.16f}), PM::At({0, 1.9f, 0}), kRed},
+                                     {Primitives::Cube({0.16f, 0.12f, 4.0f}), PM::At({0, 1.9f, 0}), kRed},
+                                     {Primitives::Sphere(0.3f, 8, 5), PM::At({0, 2.1f, 0}), kRed}},
+                                    0.035f)));
     PM::AddBox(sticks, {0.0f, 0.35f, 0.0f}, {4.0f, 0.35f, 0.35f}, true);
     PM::AddBox(sticks, {0.0f, 0.85f, 0.0f}, {0.35f, 0.35f, 4.0f}, true);
     Spin(sticks, {0.0f, 5.0f, 0.0f});
@@ -368,7 +479,8 @@ void OverheadSpikes(Prefabs& prefabs)
     GameObject& root = Root(t, "SpikeyOverheadTrap2");
     Model(t, root, Gallows(1.9f, 4.2f));
     GameObject& block = Part(t, root, "Block", {0.0f, 3.2f, 0.0f});
-    std::vector<PM::Part> parts{{Primitives::Cube({3.0f, 0.6f, 1.6f}), PM::At({}), kDark}};
+    std::vector<PM::Part> parts{{Primitives::Cube({3.0f, 0.6f, 1.6f}), PM::At({}), kDark},
+                                {Primitives::Cube({3.06f, 0.2f, 1.66f}), PM::At({0, 0.1f, 0}), kRed}};
     MeshPtr spike = PM::Cone(0.12f, 0.5f, 4);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 3; ++j)
@@ -377,7 +489,7 @@ void OverheadSpikes(Prefabs& prefabs)
                  PM::At({-1.2f + 0.6f * static_cast<float>(i), -0.3f, -0.5f + 0.5f * static_cast<float>(j)},
                         {180, 0, 0}),
                  kSteel});
-    Model(t, block, PM::Combine("Spiked Block", parts));
+    Model(t, block, PM::Combine("Spiked Block", PM::WithOutlines(parts, 0.04f)));
     PM::AddBox(block, {0.0f, -0.3f, 0.0f}, {3.0f, 1.2f, 1.6f}, true);
     Travel(block, {0.0f, -2.5f, 0.0f}, 0.8f);
     Register(prefabs, root, "a spiked block that drops from a beam and rises again",
@@ -392,7 +504,8 @@ void PatrolSaw(Prefabs& prefabs)
           PM::Combine("Saw Track", {{Primitives::Cube({0.3f, 0.1f, 6.4f}), PM::At({0, 0.05f, 0}), kDark}}));
     GameObject& saw = Part(t, root, "Saw", {0.0f, 0.4f, -2.5f});
     PM::AddBox(saw, {0.0f, 0.2f, 0.0f}, {0.3f, 1.1f, 1.7f}, true);
-    Saw(t, saw, {}, 0.85f, 12.0f);
+    Saw(t, saw, {0.0f, 0.15f, 0.0f}, 1.05f, 12.0f);
+    Model(t, saw, BladeGuard(1.3f));
     Travel(saw, {0.0f, 0.0f, 5.0f}, 0.4f);
     Register(prefabs, root, "a saw patrolling up and down the course on a track",
              {.spins = true, .travels = true, .spin = 12.0f, .speed = 0.4f, .travel = 5.0f});
