@@ -3,6 +3,7 @@
 #include "content/effect_library.h"
 #include "content/prefabs.h"
 #include "content/prefabs_models.h"
+#include "content/stair_scoreboard.h"
 #include "crowd/contact_tags.h"
 #include "crowd/stair_steps.h"
 #include "crowd/tower.h"
@@ -14,6 +15,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
 
+#include <algorithm>
 #include <string>
 
 using engine::GameObject;
@@ -22,9 +24,20 @@ using PM = PrefabModels;
 
 namespace {
 
-constexpr glm::vec4 kStepLight{0.93f, 0.90f, 0.84f, 1.0f};
 constexpr glm::vec4 kStepDark{0.80f, 0.74f, 0.66f, 1.0f};
 constexpr glm::vec4 kTopColor{0.95f, 0.76f, 0.20f, 1.0f};
+constexpr glm::vec4 kLabelShadow{0.10f, 0.06f, 0.12f, 0.85f};
+constexpr float kLabelSize = 2.0f;     // em height, world units
+constexpr float kLabelLift = 0.3f;     // above the tread
+constexpr float kShadowOffset = 0.09f; // down and right of the label, in the label's plane
+
+// A rainbow up the stairs, red at the bottom to violet at the top, under a gold platform: each step
+// a colour of its own, so the one the crowd reached is named at a glance.
+glm::vec4 StepColor(int step)
+{
+    const float hue = 0.8f * static_cast<float>(step - 1) / static_cast<float>(PrefabsFinish::kSteps - 1);
+    return Tower::HsvToRgb(hue, 0.62f, 0.96f);
+}
 constexpr float kWallThickness = 0.5f;
 constexpr float kEndWallHeight = 3.0f;
 constexpr float kRailHeight = 1.5f;
@@ -46,6 +59,10 @@ void LayoutTread(GameObject& tread, float height, float z, float width, float de
     box->size = size;
     block->gameObject().GetComponent<engine::MeshFilter>()->mesh =
         PM::Combine("Stair Block", {{Primitives::Cube(size), PM::At(center), color}});
+    // The reward lies flat near the front edge, where the settling crowd (pressed against the next
+    // riser) leaves it in sight.
+    if (engine::Transform* label = tread.transform().Find("Label"))
+        label->SetLocalPosition({0.0f, kLabelLift, std::min(depth * 0.4f, 1.8f)});
 }
 
 void LayoutStairs(GameObject& stairs, float width, float stepDepth, float topDepth)
@@ -54,7 +71,7 @@ void LayoutStairs(GameObject& stairs, float width, float stepDepth, float topDep
     for (int k = 1; k <= PrefabsFinish::kSteps; ++k) {
         engine::Transform* step = stairs.transform().Find(StepName(k));
         LayoutTread(step->gameObject(), heights[static_cast<size_t>(k - 1)],
-                    static_cast<float>(k - 1) * stepDepth, width, stepDepth, k % 2 ? kStepLight : kStepDark);
+                    static_cast<float>(k - 1) * stepDepth, width, stepDepth, StepColor(k));
     }
     const float topHeight = heights[PrefabsFinish::kSteps];
     const float topZ = static_cast<float>(PrefabsFinish::kSteps) * stepDepth;
@@ -94,6 +111,24 @@ GameObject& AddTread(engine::Scene& t, GameObject& stairs, const std::string& na
     PM::AddBox(tread, {}, glm::vec3(1.0f), true);
     GameObject& block = PM::AddModel(t, tread, "Block", nullptr, PM::Solid());
     PM::AddBox(block, {}, glm::vec3(1.0f), false);
+    // Filled in with the reward once the level manager's table is known.
+    GameObject& label = t.CreateGameObject("Label", &tread.transform());
+    label.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& text = label.AddComponent<engine::TextMesh>();
+    text.size = kLabelSize;
+    text.color = StairScoreboard::kLabelColor;
+    // Two shadows, down-left and down-right of the label and below it (local +Z points into the
+    // tread): labels are drawn far to near, and this keeps the shadows the farther from the stairs
+    // cameras, so they frame the glyphs without covering them.
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject& shadow =
+            t.CreateGameObject(side < 0 ? "Shadow Left" : "Shadow Right", &label.transform());
+        // Kept above the tread while the label pops to 1.6 times its size.
+        shadow.transform().SetLocalPosition({side * kShadowOffset, -kShadowOffset, kLabelLift * 0.55f});
+        auto& shade = shadow.AddComponent<engine::TextMesh>();
+        shade.size = kLabelSize;
+        shade.color = kLabelShadow;
+    }
     return tread;
 }
 
@@ -107,6 +142,7 @@ GameObject& BuildStairs(engine::Scene& t)
         GameObject& wall = PM::AddModel(t, stairs, name, nullptr, PM::Solid());
         PM::AddBox(wall, {}, glm::vec3(1.0f), false);
     }
+    stairs.AddComponent<StairScoreboard>();
     LayoutStairs(stairs, 8.0f, 4.0f, 6.0f);
     return stairs;
 }
