@@ -34,6 +34,7 @@ constexpr glm::vec4 kStone{0.56f, 0.54f, 0.50f, 1.0f};
 constexpr glm::vec4 kGold{0.95f, 0.76f, 0.20f, 1.0f};
 constexpr glm::vec4 kOutline{0.06f, 0.06f, 0.07f, 1.0f};
 constexpr glm::vec4 kBladeSteel{0.86f, 0.88f, 0.92f, 1.0f};
+constexpr glm::vec4 kBladeDisc{0.52f, 0.55f, 0.60f, 1.0f}; // darker than the teeth and the sand
 constexpr glm::vec4 kWarningRed{0.86f, 0.12f, 0.10f, 1.0f};
 
 engine::MaterialPtr MakeMaterial(const char* name, bool transparent, bool lit)
@@ -227,7 +228,7 @@ MeshPtr PrefabModels::SawBlade(float radius)
 {
     std::vector<Part> parts;
     // The disc: a flat cylinder whose axis is X, a red ring and a dark hub on both faces.
-    parts.push_back({Primitives::Cylinder(radius * 0.82f, 0.1f, 18), At({0, 0, 0}, {0, 0, 90}), kBladeSteel});
+    parts.push_back({Primitives::Cylinder(radius * 0.82f, 0.1f, 18), At({0, 0, 0}, {0, 0, 90}), kBladeDisc});
     parts.push_back(
         {Primitives::Cylinder(radius * 0.55f, 0.13f, 14), At({0, 0, 0}, {0, 0, 90}), kWarningRed});
     parts.push_back({Primitives::Cylinder(radius * 0.22f, 0.2f, 8), At({0, 0, 0}, {0, 0, 90}), kDark});
