@@ -183,7 +183,7 @@ MeshPtr PrefabModels::StripedPost(float radius, float height, int bands, glm::ve
 {
     std::vector<Part> parts;
     const float band = height / static_cast<float>(std::max(bands, 1));
-    MeshPtr segment = Primitives::Cylinder(radius, band, 8);
+    MeshPtr segment = Primitives::Cylinder(radius, band, 6);
     for (int i = 0; i < bands; ++i)
         parts.push_back({segment, At({0, band * (static_cast<float>(i) + 0.5f), 0}), i % 2 ? b : a});
     return Combine("Striped Post", parts);
@@ -257,7 +257,7 @@ MeshPtr PrefabModels::Mace(float length)
             {link,
              At({0, -pitch * (static_cast<float>(i) + 0.5f), 0}, {0, 90.0f * static_cast<float>(i % 2), 0}),
              kDark});
-    parts.push_back({Primitives::Sphere(0.6f, 12, 8), At({0, -length, 0}), kDark});
+    parts.push_back({Primitives::Sphere(0.6f, 10, 6), At({0, -length, 0}), kDark});
     parts.push_back({Primitives::Cylinder(0.63f, 0.16f, 12), At({0, -length, 0}), kWarningRed});
     MeshPtr spike = Cone(0.13f, 0.45f, 4);
     // Spikes all round: the six axes and the eight diagonals.

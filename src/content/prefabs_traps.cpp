@@ -168,14 +168,13 @@ MeshPtr Gallows(float halfWidth, float height)
                                                    0.04f));
 }
 
-// A red-and-white post standing out of the sand with a red knob on top, outlined.
+// A red-and-white post standing out of the sand with a red knob on top. Unoutlined: there are many
+// of them and the stripes carry them.
 PM::Part WarningPost(glm::vec3 at, float height, float radius = 0.14f)
 {
     return {PM::Combine("Warning Post",
-                        PM::WithOutlines(
-                            {{PM::StripedPost(radius, height, 5, kRed, kWhite), PM::At({}), glm::vec4(1.0f)},
-                             {Primitives::Sphere(radius * 1.5f, 8, 5), PM::At({0, height, 0}), kRed}},
-                            0.035f)),
+                        {{PM::StripedPost(radius, height, 4, kRed, kWhite), PM::At({}), glm::vec4(1.0f)},
+                         {Primitives::Sphere(radius * 1.5f, 6, 4), PM::At({0, height, 0}), kRed}}),
             PM::At(at), glm::vec4(1.0f)};
 }
 
