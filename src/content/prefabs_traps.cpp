@@ -336,7 +336,10 @@ void ObstacleSaw(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "ObstacleSaw");
     Model(t, root,
-          PM::Combine("Saw Slot", {{Primitives::Cube({4.6f, 0.1f, 0.3f}), PM::At({0, 0.05f, 0}), kDark}}));
+          PM::Combine("Saw Slot", {{Primitives::Cube({4.6f, 0.1f, 0.3f}), PM::At({0, 0.05f, 0}), kDark},
+                                   // Posts mark both ends of the slot: the saw runs between them.
+                                   WarningPost({-2.4f, 0.0f, 0.0f}, 1.7f),
+                                   WarningPost({2.4f, 0.0f, 0.0f}, 1.7f)}));
     GameObject& saw = Part(t, root, "Saw", {-2.0f, 0.35f, 0.0f});
     PM::AddBox(saw, {0.0f, 0.2f, 0.0f}, {0.3f, 1.0f, 1.6f}, true);
     Saw(t, saw, {0.0f, 0.1f, 0.0f}, 1.05f, 12.0f);
@@ -500,7 +503,10 @@ void PatrolSaw(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "PatrolSaw");
     Model(t, root,
-          PM::Combine("Saw Track", {{Primitives::Cube({0.3f, 0.1f, 6.4f}), PM::At({0, 0.05f, 0}), kDark}}));
+          PM::Combine("Saw Track", {{Primitives::Cube({0.3f, 0.1f, 6.4f}), PM::At({0, 0.05f, 0}), kDark},
+                                    // Posts mark both ends of the track: the saw patrols between them.
+                                    WarningPost({0.0f, 0.0f, -3.3f}, 1.7f),
+                                    WarningPost({0.0f, 0.0f, 3.3f}, 1.7f)}));
     GameObject& saw = Part(t, root, "Saw", {0.0f, 0.4f, -2.5f});
     PM::AddBox(saw, {0.0f, 0.2f, 0.0f}, {0.3f, 1.1f, 1.7f}, true);
     Saw(t, saw, {0.0f, 0.15f, 0.0f}, 1.05f, 12.0f);
