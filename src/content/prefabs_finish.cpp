@@ -28,6 +28,7 @@ constexpr glm::vec4 kStepDark{0.80f, 0.74f, 0.66f, 1.0f};
 constexpr glm::vec4 kTopColor{0.95f, 0.76f, 0.20f, 1.0f};
 constexpr glm::vec4 kLabelShadow{0.10f, 0.06f, 0.12f, 0.85f};
 constexpr float kLabelSize = 2.0f;     // em height, world units
+constexpr float kTreadSkin = 0.02f;    // world units
 constexpr float kLabelLift = 0.3f;     // above the tread
 constexpr float kShadowOffset = 0.09f; // down and right of the label, in the label's plane
 
@@ -57,8 +58,12 @@ void LayoutTread(GameObject& tread, float height, float z, float width, float de
     auto* box = block->gameObject().GetComponent<engine::BoxCollider>();
     box->center = center;
     box->size = size;
-    block->gameObject().GetComponent<engine::MeshFilter>()->mesh =
-        PM::Combine("Stair Block", {{Primitives::Cube(size), PM::At(center), color}});
+    // Drawn a hair above its collider: step 1's tread is the floor, and a top face at the ground's own
+    // height would flicker against it.
+    const glm::vec3 drawn = size + glm::vec3(0.0f, kTreadSkin, 0.0f);
+    block->gameObject().GetComponent<engine::MeshFilter>()->mesh = PM::Combine(
+        "Stair Block",
+        {{Primitives::Cube(drawn), PM::At(center + glm::vec3(0.0f, kTreadSkin * 0.5f, 0.0f)), color}});
     // The reward lies flat near the front edge, where the settling crowd (pressed against the next
     // riser) leaves it in sight.
     if (engine::Transform* label = tread.transform().Find("Label"))

@@ -396,7 +396,8 @@ TEST(MainScene, ShopVideoCoinsAreSavedWhenTheCounterStarts)
 
 // Every carved channel shows one floor: two surfaces drawn at the same height flicker against each
 // other in bands that change from frame to frame. Counts the renderers with an upward face at floor
-// height over points under the crowd, in the sand and beyond it.
+// height over points under the crowd, in the sand, beyond it and on the first stair step (which is
+// the floor).
 TEST(MainScene, OneFloorIsDrawnUnderEveryPartOfTheCourse)
 {
     MainSceneFixture f;
@@ -408,8 +409,8 @@ TEST(MainScene, OneFloorIsDrawnUnderEveryPartOfTheCourse)
         const float s0 = side(a, b), s1 = side(b, c), s2 = side(c, a);
         return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
     };
-    for (glm::vec2 point :
-         {glm::vec2{0.0f, -6.0f}, glm::vec2{0.3f, 10.2f}, glm::vec2{-3.1f, 33.7f}, glm::vec2{4.2f, 58.4f}}) {
+    for (glm::vec2 point : {glm::vec2{0.0f, -6.0f}, glm::vec2{0.3f, 10.2f}, glm::vec2{-3.1f, 33.7f},
+                            glm::vec2{4.2f, 58.4f}, glm::vec2{1.1f, 73.9f}}) {
         std::vector<std::string> floors;
         for (engine::MeshRenderer* renderer : f.scene.FindObjectsOfType<engine::MeshRenderer>()) {
             auto* filter = renderer->GetComponent<engine::MeshFilter>();
