@@ -209,6 +209,7 @@ struct CrowdCourse
         s.layer = CrowdLayers::kSoldier;
         Rigidbody& body = s.AddComponent<Rigidbody>();
         body.freezeRotation = true;
+        body.crowdUnit = true;
         CapsuleCollider& capsule = s.AddComponent<CapsuleCollider>();
         capsule.radius = 0.3f;
         capsule.height = 1.0f;
@@ -234,6 +235,7 @@ struct CrowdCourse
         e.layer = CrowdLayers::kEnemy;
         Rigidbody& body = e.AddComponent<Rigidbody>();
         body.freezeRotation = true;
+        body.crowdUnit = true;
         CapsuleCollider& capsule = e.AddComponent<CapsuleCollider>();
         capsule.radius = 0.3f;
         capsule.height = 1.0f;

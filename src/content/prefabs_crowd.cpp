@@ -39,6 +39,7 @@ GameObject& BuildSoldier(Prefabs& prefabs, const char* name, bool recruit, bool 
     s.tag = std::string(recruit ? ContactTags::kStopHuman : ContactTags::kUntagged);
     auto& body = s.AddComponent<engine::Rigidbody>();
     body.freezeRotation = true;
+    body.crowdUnit = true;
     // A recruit's capsule is a trigger that walkers touch; it turns solid when the recruit joins.
     auto& capsule = s.AddComponent<engine::CapsuleCollider>();
     capsule.radius = PrefabsCrowd::kUnitRadius;
@@ -89,6 +90,7 @@ GameObject& BuildEnemy(Prefabs& prefabs, const char* name, bool boss)
     e.layer = CrowdLayers::kEnemy;
     auto& body = e.AddComponent<engine::Rigidbody>();
     body.freezeRotation = true;
+    body.crowdUnit = true;
     auto& capsule = e.AddComponent<engine::CapsuleCollider>();
     if (boss) {
         // The boss never moves by itself; a crowd pressing on it must not shove it off its spot.

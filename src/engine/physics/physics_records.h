@@ -4,6 +4,7 @@
 // Internal to src/engine/physics.
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/crowd_solver.h"
 #include "engine/physics/pose.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_geometry.h"
@@ -30,6 +31,7 @@ struct ObjectTag
     bool trigger = false;
     bool dynamic = false; // a simulated (non-kinematic) body's own object
     bool hasShape = true; // false for a body without solid colliders
+    bool crowd = false;   // a crowd unit's own object: its contacts with other units are not Bullet's
 };
 
 struct ColliderRecord
@@ -94,6 +96,13 @@ struct BodyRecord
     bool gravity = true;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+    bool crowdUnit = false; // as asked by the Rigidbody when built
+
+    // Crowd units: handled by the crowd solver (crowdUnit and one upright capsule).
+    bool crowd = false;
+    int stillSteps = 0;
+    glm::vec2 walls[CrowdSolver::kMaxWalls] = {}; // static surfaces touched in the last step
+    int wallCount = 0;
 };
 
 } // namespace engine

@@ -67,6 +67,8 @@ uint64_t LocalChain(const Transform& t, const Transform* stop)
 }
 
 constexpr int kRetiredMark = -7; // user index of Bullet objects waiting for removal
+// Contact points nearer than this, world units, count as a crowd unit leaning on a surface.
+constexpr float kWallTouch = 0.02f;
 
 void InsertBySerial(std::vector<ColliderRecord*>& list, ColliderRecord* rec)
 {
@@ -133,6 +135,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     if (!a || !b || !a->hasShape || !b->hasShape) return false;
     if (a->body && a->body == b->body) return false;
     if (!(Physics::CollisionMask(a->layer) & (1u << b->layer))) return false;
+    // Unit against unit is the crowd solver's (a unit's trigger colliders have objects of their own).
+    if (a->crowd && b->crowd) return false;
     // Trigger reports need a rigid body on one side; contacts need a simulated body on one side.
     if (a->trigger || b->trigger) return a->body || b->body;
     return a->dynamic || b->dynamic;
@@ -491,6 +495,13 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
     body.tag.hasShape = !body.solids.empty();
     body.tag.layer = body.solids.empty() ? std::clamp(rb.gameObject().layer, 0, LayerMask::kLayerCount - 1)
                                          : body.solids[0]->layer;
+    // Decided before the body enters the broad phase, which filters its pairs as it goes in.
+    body.crowdUnit = rb.crowdUnit;
+    body.crowd = rb.crowdUnit && body.solids.size() == 1 &&
+                 body.solids[0]->query.kind == ColliderShape::Kind::Capsule;
+    body.tag.crowd = body.crowd;
+    body.wallCount = 0;
+    body.stillSteps = 0;
     ApplyBodySettings(body);
 
     Pose bodyWorld = objectWorld * body.bodyFromObject;
@@ -658,7 +669,7 @@ void PhysicsWorldImpl::DetectChanges()
         BodyRecord& body = *bodyPtr;
         if (body.pending || !body.body) continue;
         const Rigidbody& rb = *body.rigidbody;
-        if (rb.isKinematic != body.kinematic) {
+        if (rb.isKinematic != body.kinematic || rb.crowdUnit != body.crowdUnit) {
             MarkPending(body);
             continue;
         }
@@ -711,6 +722,7 @@ void PhysicsWorldImpl::PushPoses()
             b.setWorldTransform(t);
             b.setInterpolationWorldTransform(t);
             body.lastTransform = objectWorld;
+            body.wallCount = 0; // it left the surfaces it leaned on
             PlaceAttached(body, ToPose(t));
         }
         if (body.kinematic) continue;
@@ -768,12 +780,98 @@ void PhysicsWorldImpl::SyncTransforms()
     PushPoses();
 }
 
+void PhysicsWorldImpl::SolveCrowd()
+{
+    crowdUnits_.clear();
+    crowdBodies_.clear();
+    for (auto& bodyPtr : bodies_) {
+        BodyRecord& body = *bodyPtr;
+        if (!body.inWorld || !body.crowd) continue;
+        const btRigidBody& b = *body.body;
+        const ColliderRecord& capsule = *body.solids[0];
+        const btTransform& t = b.getWorldTransform();
+        // The body's frame is the capsule's; a tilted capsule is seen as its upright bounding disc.
+        btVector3 axis = t.getBasis().getColumn(capsule.query.axis);
+        float across = std::sqrt(axis.x() * axis.x() + axis.z() * axis.z());
+        CrowdSolver::Unit u;
+        u.position = ToGlm(t.getOrigin());
+        u.velocity = {b.getLinearVelocity().x(), b.getLinearVelocity().z()};
+        u.radius = capsule.query.radius + capsule.query.halfSegment * across;
+        u.halfHeight = capsule.query.radius + capsule.query.halfSegment * std::abs(axis.y());
+        if (!body.kinematic)
+            u.inverseMass = glm::vec2(b.getLinearFactor().x(), b.getLinearFactor().z()) / body.mass;
+        u.layerBit = 1u << body.tag.layer;
+        u.collidesWith = Physics::CollisionMask(body.tag.layer);
+        std::copy(std::begin(body.walls), std::end(body.walls), std::begin(u.walls));
+        u.wallCount = body.wallCount;
+        u.stillSteps = body.stillSteps;
+        crowdUnits_.push_back(u);
+        crowdBodies_.push_back(&body);
+    }
+    crowd_.Solve(crowdUnits_, Time::kFixedDeltaTime);
+    for (size_t k = 0; k < crowdUnits_.size(); ++k) {
+        const CrowdSolver::Unit& u = crowdUnits_[k];
+        BodyRecord& body = *crowdBodies_[k];
+        body.stillSteps = u.stillSteps;
+        if (body.kinematic) continue;
+        btRigidBody& b = *body.body;
+        btVector3 v = b.getLinearVelocity();
+        b.setLinearVelocity(btVector3(u.velocity.x, v.y(), u.velocity.y));
+        if (u.shift == glm::vec2(0.0f)) continue;
+        btTransform t = b.getWorldTransform();
+        t.setOrigin(t.getOrigin() + btVector3(u.shift.x, 0.0f, u.shift.y));
+        b.setWorldTransform(t);
+        b.setInterpolationWorldTransform(t);
+        for (ColliderRecord* c : body.triggers) {
+            c->world = ToPose(t) * c->bodyToCollider;
+            c->object->setWorldTransform(ToBt(c->world));
+        }
+    }
+}
+
+void PhysicsWorldImpl::CollectWalls()
+{
+    for (BodyRecord* body : crowdBodies_) body->wallCount = 0;
+    for (int i = 0, n = dispatcher_.getNumManifolds(); i < n; ++i) {
+        const btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        auto* a = static_cast<const ObjectTag*>(m->getBody0()->getUserPointer());
+        auto* b = static_cast<const ObjectTag*>(m->getBody1()->getUserPointer());
+        if (!a || !b) continue;
+        float sign = 1.0f; // normalWorldOnB points from the second object to the first
+        if (!a->crowd) {
+            std::swap(a, b);
+            sign = -1.0f;
+        }
+        // Only what does not give counts as a wall: static and kinematic solids.
+        if (!a->crowd || b->crowd || b->trigger || b->dynamic || !a->body) continue;
+        if ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
+            btCollisionObject::CF_NO_CONTACT_RESPONSE)
+            continue;
+        BodyRecord& body = *a->body;
+        for (int p = 0; p < m->getNumContacts(); ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getDistance() > kWallTouch) continue;
+            glm::vec2 n(pt.m_normalWorldOnB.x() * sign, pt.m_normalWorldOnB.z() * sign);
+            float length = glm::length(n);
+            // Floors and ceilings hold nobody back sideways.
+            if (length < 0.3f) continue;
+            n /= length;
+            bool known = false;
+            for (int k = 0; k < body.wallCount && !known; ++k) known = glm::dot(body.walls[k], n) > 0.95f;
+            if (!known && body.wallCount < CrowdSolver::kMaxWalls) body.walls[body.wallCount++] = n;
+        }
+    }
+}
+
 void PhysicsWorldImpl::Step()
 {
     SyncTransforms();
+    SolveCrowd();
     world_.stepSimulation(Time::kFixedDeltaTime, 0, Time::kFixedDeltaTime);
     ++steps_;
     PullPoses();
+    CollectWalls();
     triggers_.Collect(dispatcher_);
     triggers_.Deliver();
 }

@@ -3,6 +3,7 @@
 // the pose exchange with transforms around each step, and the step itself. Internal to
 // src/engine/physics; game code reaches it only through PhysicsWorld and the components.
 #include "engine/physics/capsule_box_algorithm.h"
+#include "engine/physics/crowd_solver.h"
 #include "engine/physics/physics_records.h"
 #include "engine/physics/query_index.h"
 #include "engine/physics/trigger_tracker.h"
@@ -74,6 +75,10 @@ private:
     void PushPoses();
     void PullPoses();
     void CheckGlobalSettings();
+    // Unit against unit, before Bullet's step: velocities and small moves apart.
+    void SolveCrowd();
+    // The static surfaces each crowd unit touches after the step, for the next crowd solve.
+    void CollectWalls();
 
     PhysicsWorld& owner_;
     btDefaultCollisionConfiguration config_;
@@ -96,6 +101,9 @@ private:
     std::vector<std::unique_ptr<btCollisionObject>> retiredObjects_; // still in the Bullet world
     std::vector<Collider*> scratchColliders_;
 
+    CrowdSolver crowd_;
+    std::vector<CrowdSolver::Unit> crowdUnits_;
+    std::vector<BodyRecord*> crowdBodies_; // crowdUnits_[i] is crowdBodies_[i]; valid within a step
     QueryIndex queries_;
     TriggerTracker triggers_;
     glm::vec3 gravity_;

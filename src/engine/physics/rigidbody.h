@@ -64,6 +64,11 @@ public:
     bool freezeRotation = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
     CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+    // One of a crowd (soldiers, enemies): another crowd unit pushes it through the world's crowd
+    // solver, which costs a few neighbours per unit however big the crowd, instead of through
+    // contacts of the general solver. Walls, props, triggers and queries treat it like any body.
+    // Only a body whose one solid collider is a capsule is handled so; others ignore the flag.
+    bool crowdUnit = false;
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other);

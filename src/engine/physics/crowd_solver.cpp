@@ -1,0 +1,240 @@
+#include "engine/physics/crowd_solver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// Pairs this far apart (surface to surface) are solved too, so two units closing in fast stop where
+// they meet instead of a step later inside each other.
+constexpr float kMargin = 0.05f;
+// Relaxation passes: with the walls' normals in the same passes, a pushing row hands its push on
+// this many rows deep in one step; the position passes mop up what is left.
+constexpr int kVelocityPasses = 4;
+constexpr int kPositionPasses = 2;
+// Share of an overlap removed per position pass, the overlap left alone (so resting neighbours do not
+// jitter), and the most one pair or one unit is moved in a step: enough to part units born on one
+// spot within a few tenths of a second, little enough that the walls catch what they push.
+constexpr float kPositionShare = 0.3f;
+constexpr float kSlop = 0.005f;
+constexpr float kMaxPairPush = 0.05f;
+constexpr float kMaxShift = 0.1f;
+// Slower than this, and moved less than kStillShift, counts as standing still.
+constexpr float kStillSpeed = 0.05f;
+constexpr float kStillShift = 0.001f;
+constexpr uint32_t kMaxLevels = 8;
+
+// A direction for two units on the very same spot that does not depend on anything but their order.
+glm::vec2 SpreadDirection(uint32_t a, uint32_t b)
+{
+    uint32_t h = a * 2654435761u ^ (b + 0x9E3779B9u) * 2246822519u;
+    float angle = static_cast<float>(h >> 8) * (6.2831853f / 16777216.0f);
+    return {std::cos(angle), std::sin(angle)};
+}
+
+float AlongNormal(glm::vec2 inverseMass, glm::vec2 n) { return inverseMass.x * n.x * n.x + inverseMass.y * n.y * n.y; }
+
+int32_t CellOf(float coordinate, float cell)
+{
+    float c = std::floor(coordinate / cell);
+    // Far-off or broken coordinates share the outermost cells rather than overflow.
+    return static_cast<int32_t>(std::clamp(c, -1.0e9f, 1.0e9f));
+}
+
+} // namespace
+
+uint32_t CrowdSolver::Bucket(const Grid& grid, int32_t x, int32_t z) const
+{
+    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u;
+    h ^= h >> 15;
+    return h & grid.mask;
+}
+
+void CrowdSolver::Solve(std::vector<Unit>& units, float dt)
+{
+    contacts_.clear();
+    const size_t n = units.size();
+    asleep_.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        Unit& u = units[i];
+        u.shift = glm::vec2(0.0f);
+        // Code that sets a speed wakes the unit.
+        if (glm::dot(u.velocity, u.velocity) > kStillSpeed * kStillSpeed) u.stillSteps = 0;
+        asleep_[i] = u.stillSteps >= kSleepSteps;
+    }
+    if (n == 0 || !(dt > 0.0f)) return;
+    BuildGrids(units);
+    FindContacts(units);
+    SolveVelocities(units, dt);
+    SolvePositions(units);
+    for (Unit& u : units) {
+        bool still = glm::dot(u.velocity, u.velocity) <= kStillSpeed * kStillSpeed &&
+                     glm::dot(u.shift, u.shift) <= kStillShift * kStillShift;
+        u.stillSteps = still ? std::min(u.stillSteps + 1, kSleepSteps) : 0;
+    }
+}
+
+void CrowdSolver::BuildGrids(const std::vector<Unit>& units)
+{
+    const size_t n = units.size();
+    float smallest = 1e30f;
+    for (const Unit& u : units) smallest = std::min(smallest, std::max(u.radius, 1e-3f));
+
+    // Size classes double in radius: a unit of class L is at most 2^L times the smallest.
+    grids_.clear();
+    slots_.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        uint32_t level = 0;
+        float limit = smallest * 1.0001f;
+        while (units[i].radius > limit && level + 1 < kMaxLevels) {
+            limit *= 2.0f;
+            ++level;
+        }
+        slots_[i].level = level;
+        if (grids_.size() <= level) grids_.resize(level + 1);
+        grids_[level].maxRadius = std::max(grids_[level].maxRadius, units[i].radius);
+    }
+    for (uint32_t level = 0; level < grids_.size(); ++level) {
+        Grid& g = grids_[level];
+        g.cell = 2.0f * g.maxRadius + kMargin;
+        size_t count = 0;
+        for (size_t i = 0; i < n; ++i) count += slots_[i].level == level;
+        uint32_t buckets = 16;
+        while (buckets < 2 * count) buckets *= 2;
+        g.mask = buckets - 1;
+        // Counting sort: units keep their order within a bucket, so the result depends on nothing
+        // but the units.
+        counts_.assign(buckets + 1, 0);
+        for (size_t i = 0; i < n; ++i) {
+            if (slots_[i].level != level) continue;
+            slots_[i].x = CellOf(units[i].position.x, g.cell);
+            slots_[i].z = CellOf(units[i].position.z, g.cell);
+            ++counts_[Bucket(g, slots_[i].x, slots_[i].z) + 1];
+        }
+        for (uint32_t b = 0; b < buckets; ++b) counts_[b + 1] += counts_[b];
+        g.start = counts_;
+        g.order.resize(count);
+        for (size_t i = 0; i < n; ++i) {
+            if (slots_[i].level != level) continue;
+            g.order[counts_[Bucket(g, slots_[i].x, slots_[i].z)]++] = static_cast<uint32_t>(i);
+        }
+    }
+}
+
+void CrowdSolver::TestCell(const std::vector<Unit>& units, uint32_t i, uint32_t level, int32_t x, int32_t z,
+                           bool onlyLater)
+{
+    const Grid& g = grids_[level];
+    uint32_t b = Bucket(g, x, z);
+    for (uint32_t k = g.start[b]; k < g.start[b + 1]; ++k) {
+        uint32_t j = g.order[k];
+        const Slot& s = slots_[j];
+        // Other cells share the bucket now and then.
+        if (s.x != x || s.z != z || s.level != level) continue;
+        if (onlyLater && j <= i) continue;
+        TryPair(units, i, j);
+    }
+}
+
+void CrowdSolver::FindContacts(const std::vector<Unit>& units)
+{
+    const auto n = static_cast<uint32_t>(units.size());
+    for (uint32_t i = 0; i < n; ++i) {
+        const Slot& s = slots_[i];
+        // Its own class: its cell and the four neighbours ahead, so each pair is met once.
+        TestCell(units, i, s.level, s.x, s.z, true);
+        TestCell(units, i, s.level, s.x + 1, s.z, false);
+        TestCell(units, i, s.level, s.x - 1, s.z + 1, false);
+        TestCell(units, i, s.level, s.x, s.z + 1, false);
+        TestCell(units, i, s.level, s.x + 1, s.z + 1, false);
+        // Smaller classes: every cell its reach covers (the larger unit asks, so again once).
+        const Unit& u = units[i];
+        for (uint32_t level = 0; level < s.level; ++level) {
+            const Grid& g = grids_[level];
+            if (g.order.empty()) continue;
+            float reach = u.radius + g.maxRadius + kMargin;
+            int32_t x0 = CellOf(u.position.x - reach, g.cell), x1 = CellOf(u.position.x + reach, g.cell);
+            int32_t z0 = CellOf(u.position.z - reach, g.cell), z1 = CellOf(u.position.z + reach, g.cell);
+            for (int32_t z = z0; z <= z1; ++z)
+                for (int32_t x = x0; x <= x1; ++x) TestCell(units, i, level, x, z, false);
+        }
+    }
+}
+
+void CrowdSolver::TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j)
+{
+    if (asleep_[i] && asleep_[j]) return;
+    const Unit& a = units[i];
+    const Unit& b = units[j];
+    if (!(a.collidesWith & b.layerBit) || !(b.collidesWith & a.layerBit)) return;
+    // Height bands apart: one on a stair step above the other.
+    if (std::abs(a.position.y - b.position.y) >= a.halfHeight + b.halfHeight) return;
+    glm::vec2 d(a.position.x - b.position.x, a.position.z - b.position.z);
+    float reach = a.radius + b.radius;
+    float d2 = glm::dot(d, d);
+    if (d2 >= (reach + kMargin) * (reach + kMargin)) return;
+    float distance = std::sqrt(d2);
+    glm::vec2 normal = distance > 1e-6f ? d / distance : SpreadDirection(i, j);
+    float w = AlongNormal(a.inverseMass, normal) + AlongNormal(b.inverseMass, normal);
+    if (!(w > 0.0f)) return; // neither can move
+    contacts_.push_back({i, j, normal, distance - reach, w, 0.0f});
+}
+
+void CrowdSolver::SolveVelocities(std::vector<Unit>& units, float dt)
+{
+    for (int pass = 0; pass < kVelocityPasses; ++pass) {
+        for (Contact& c : contacts_) {
+            Unit& a = units[c.a];
+            Unit& b = units[c.b];
+            // Units apart may still close the gap between them within this step.
+            float allowed = std::max(c.gap, 0.0f) / dt;
+            float closing = glm::dot(a.velocity - b.velocity, c.normal);
+            float delta = -(closing + allowed) / c.inverseMass;
+            float total = std::max(c.impulse + delta, 0.0f);
+            delta = total - c.impulse;
+            c.impulse = total;
+            a.velocity += a.inverseMass * c.normal * delta;
+            b.velocity -= b.inverseMass * c.normal * delta;
+        }
+        // Static surfaces do not give: a unit against a wall passes the push on to those behind it.
+        for (Unit& u : units) {
+            if (u.inverseMass == glm::vec2(0.0f)) continue;
+            for (int k = 0; k < u.wallCount; ++k) {
+                float into = glm::dot(u.velocity, u.walls[k]);
+                if (into < 0.0f) u.velocity -= u.walls[k] * into;
+            }
+        }
+    }
+}
+
+void CrowdSolver::SolvePositions(std::vector<Unit>& units)
+{
+    for (int pass = 0; pass < kPositionPasses; ++pass) {
+        for (const Contact& c : contacts_) {
+            Unit& a = units[c.a];
+            Unit& b = units[c.b];
+            glm::vec2 d(a.position.x + a.shift.x - b.position.x - b.shift.x,
+                        a.position.z + a.shift.y - b.position.z - b.shift.y);
+            float distance = glm::length(d);
+            float overlap = a.radius + b.radius - distance - kSlop;
+            if (overlap <= 0.0f) continue;
+            glm::vec2 normal = distance > 1e-6f ? d / distance : c.normal;
+            float w = AlongNormal(a.inverseMass, normal) + AlongNormal(b.inverseMass, normal);
+            if (!(w > 0.0f)) continue;
+            float push = std::min(overlap * kPositionShare, kMaxPairPush) / w;
+            a.shift += a.inverseMass * normal * push;
+            b.shift -= b.inverseMass * normal * push;
+        }
+    }
+    for (Unit& u : units) {
+        for (int k = 0; k < u.wallCount; ++k) {
+            float into = glm::dot(u.shift, u.walls[k]);
+            if (into < 0.0f) u.shift -= u.walls[k] * into;
+        }
+        float length = glm::length(u.shift);
+        if (length > kMaxShift) u.shift *= kMaxShift / length;
+    }
+}
+
+} // namespace engine
