@@ -24,6 +24,14 @@ constexpr float kMaxShift = 0.1f;
 constexpr float kStillSpeed = 0.05f;
 constexpr float kStillShift = 0.001f;
 constexpr uint32_t kMaxLevels = 8;
+// Share of the last step's impulse a pair starts from.
+constexpr float kWarmStart = 0.85f;
+
+uint64_t PairHash(uint64_t lo, uint64_t hi)
+{
+    uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ (hi + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
+    return h ^ (h >> 29);
+}
 
 // A direction for two units on the very same spot that does not depend on anything but their order.
 glm::vec2 SpreadDirection(uint32_t a, uint32_t b)
@@ -33,7 +41,21 @@ glm::vec2 SpreadDirection(uint32_t a, uint32_t b)
     return {std::cos(angle), std::sin(angle)};
 }
 
-float AlongNormal(glm::vec2 inverseMass, glm::vec2 n) { return inverseMass.x * n.x * n.x + inverseMass.y * n.y * n.y; }
+// `v` less what would go into a wall the unit leans on; twice round, for a unit in a corner.
+glm::vec2 Unwalled(const CrowdSolver::Unit& u, glm::vec2 v)
+{
+    for (int round = 0; round < 2 && u.wallCount > 0; ++round)
+        for (int k = 0; k < u.wallCount; ++k) {
+            float into = glm::dot(v, u.walls[k]);
+            if (into < 0.0f) v -= u.walls[k] * into;
+        }
+    return v;
+}
+
+// How a unit's velocity changes per unit of impulse along `push`. A unit with its back to a wall
+// does not give, so the push goes back to whoever pushes: the wall is infinitely heavy within the
+// same pass, not a correction applied after it.
+glm::vec2 Mobility(const CrowdSolver::Unit& u, glm::vec2 push) { return Unwalled(u, u.inverseMass * push); }
 
 int32_t CellOf(float coordinate, float cell)
 {
@@ -59,6 +81,8 @@ void CrowdSolver::Solve(std::vector<Unit>& units, float dt)
     for (size_t i = 0; i < n; ++i) {
         Unit& u = units[i];
         u.shift = glm::vec2(0.0f);
+        // What a wall stopped in the last step stays stopped.
+        if (u.inverseMass != glm::vec2(0.0f)) u.velocity = Unwalled(u, u.velocity);
         // Code that sets a speed wakes the unit.
         if (glm::dot(u.velocity, u.velocity) > kStillSpeed * kStillSpeed) u.stillSteps = 0;
         asleep_[i] = u.stillSteps >= kSleepSteps;
@@ -66,7 +90,9 @@ void CrowdSolver::Solve(std::vector<Unit>& units, float dt)
     if (n == 0 || !(dt > 0.0f)) return;
     BuildGrids(units);
     FindContacts(units);
+    WarmStart(units);
     SolveVelocities(units, dt);
+    Remember(units);
     SolvePositions(units);
     for (Unit& u : units) {
         bool still = glm::dot(u.velocity, u.velocity) <= kStillSpeed * kStillSpeed &&
@@ -176,15 +202,59 @@ void CrowdSolver::TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j
     if (d2 >= (reach + kMargin) * (reach + kMargin)) return;
     float distance = std::sqrt(d2);
     glm::vec2 normal = distance > 1e-6f ? d / distance : SpreadDirection(i, j);
-    float w = AlongNormal(a.inverseMass, normal) + AlongNormal(b.inverseMass, normal);
-    if (!(w > 0.0f)) return; // neither can move
-    contacts_.push_back({i, j, normal, distance - reach, w, 0.0f});
+    Contact c;
+    c.a = i;
+    c.b = j;
+    c.normal = normal;
+    c.gap = distance - reach;
+    c.moveA = Mobility(a, normal);
+    c.moveB = Mobility(b, -normal);
+    c.inverseMass = glm::dot(normal, c.moveA - c.moveB);
+    if (!(c.inverseMass > 1e-6f)) return; // neither can give
+    contacts_.push_back(c);
+}
+
+void CrowdSolver::WarmStart(std::vector<Unit>& units)
+{
+    if (memory_.empty()) return;
+    const size_t mask = memory_.size() - 1;
+    for (Contact& c : contacts_) {
+        uint64_t lo = std::min(units[c.a].id, units[c.b].id), hi = std::max(units[c.a].id, units[c.b].id);
+        for (size_t k = PairHash(lo, hi) & mask;; k = (k + 1) & mask) {
+            const Remembered& r = memory_[k];
+            if (r.hi == 0) break;
+            if (r.lo != lo || r.hi != hi) continue;
+            c.impulse = r.impulse * kWarmStart;
+            units[c.a].velocity += c.moveA * c.impulse;
+            units[c.b].velocity += c.moveB * c.impulse;
+            break;
+        }
+    }
+}
+
+void CrowdSolver::Remember(const std::vector<Unit>& units)
+{
+    size_t slots = 16;
+    while (slots < 2 * contacts_.size()) slots *= 2;
+    memory_.assign(slots, Remembered{});
+    const size_t mask = slots - 1;
+    for (const Contact& c : contacts_) {
+        if (!(c.impulse > 0.0f)) continue;
+        uint64_t lo = std::min(units[c.a].id, units[c.b].id), hi = std::max(units[c.a].id, units[c.b].id);
+        if (hi == 0) continue; // two units without ids
+        size_t k = PairHash(lo, hi) & mask;
+        while (memory_[k].hi != 0) k = (k + 1) & mask;
+        memory_[k] = {lo, hi, c.impulse};
+    }
 }
 
 void CrowdSolver::SolveVelocities(std::vector<Unit>& units, float dt)
 {
     for (int pass = 0; pass < kVelocityPasses; ++pass) {
-        for (Contact& c : contacts_) {
+        // Forwards and backwards in turn, so a push travels both ways along a row within a pass pair.
+        const bool forwards = pass % 2 == 0;
+        for (size_t k = 0; k < contacts_.size(); ++k) {
+            Contact& c = contacts_[forwards ? k : contacts_.size() - 1 - k];
             Unit& a = units[c.a];
             Unit& b = units[c.b];
             // Units apart may still close the gap between them within this step.
@@ -194,16 +264,8 @@ void CrowdSolver::SolveVelocities(std::vector<Unit>& units, float dt)
             float total = std::max(c.impulse + delta, 0.0f);
             delta = total - c.impulse;
             c.impulse = total;
-            a.velocity += a.inverseMass * c.normal * delta;
-            b.velocity -= b.inverseMass * c.normal * delta;
-        }
-        // Static surfaces do not give: a unit against a wall passes the push on to those behind it.
-        for (Unit& u : units) {
-            if (u.inverseMass == glm::vec2(0.0f)) continue;
-            for (int k = 0; k < u.wallCount; ++k) {
-                float into = glm::dot(u.velocity, u.walls[k]);
-                if (into < 0.0f) u.velocity -= u.walls[k] * into;
-            }
+            a.velocity += c.moveA * delta;
+            b.velocity += c.moveB * delta;
         }
     }
 }
@@ -220,18 +282,15 @@ void CrowdSolver::SolvePositions(std::vector<Unit>& units)
             float overlap = a.radius + b.radius - distance - kSlop;
             if (overlap <= 0.0f) continue;
             glm::vec2 normal = distance > 1e-6f ? d / distance : c.normal;
-            float w = AlongNormal(a.inverseMass, normal) + AlongNormal(b.inverseMass, normal);
-            if (!(w > 0.0f)) continue;
+            glm::vec2 moveA = Mobility(a, normal), moveB = Mobility(b, -normal);
+            float w = glm::dot(normal, moveA - moveB);
+            if (!(w > 1e-6f)) continue;
             float push = std::min(overlap * kPositionShare, kMaxPairPush) / w;
-            a.shift += a.inverseMass * normal * push;
-            b.shift -= b.inverseMass * normal * push;
+            a.shift += moveA * push;
+            b.shift += moveB * push;
         }
     }
     for (Unit& u : units) {
-        for (int k = 0; k < u.wallCount; ++k) {
-            float into = glm::dot(u.shift, u.walls[k]);
-            if (into < 0.0f) u.shift -= u.walls[k] * into;
-        }
         float length = glm::length(u.shift);
         if (length > kMaxShift) u.shift *= kMaxShift / length;
     }

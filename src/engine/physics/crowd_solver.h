@@ -28,6 +28,7 @@ public:
     struct Unit
     {
         // In.
+        uint64_t id = 0;             // the same from step to step, unique among the units
         glm::vec3 position{0.0f};    // centre of the capsule, world units
         glm::vec2 velocity{0.0f};    // along world X and Z, units per second; also the result
         float radius = 0.5f;         // of the disc seen from above
@@ -54,6 +55,7 @@ private:
         uint32_t a = 0, b = 0;
         glm::vec2 normal{0.0f};     // from b towards a
         float gap = 0.0f;           // surface distance at the start of the step, negative when overlapping
+        glm::vec2 moveA{0.0f}, moveB{0.0f}; // velocity change of each per unit of impulse
         float inverseMass = 0.0f;   // of the pair along the normal
         float impulse = 0.0f;       // accumulated this step, never negative
     };
@@ -77,6 +79,8 @@ private:
     void TestCell(const std::vector<Unit>& units, uint32_t i, uint32_t level, int32_t x, int32_t z,
                   bool onlyLater);
     void TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j);
+    void WarmStart(std::vector<Unit>& units);
+    void Remember(const std::vector<Unit>& units);
     void SolveVelocities(std::vector<Unit>& units, float dt);
     void SolvePositions(std::vector<Unit>& units);
     uint32_t Bucket(const Grid& grid, int32_t x, int32_t z) const;
@@ -86,6 +90,14 @@ private:
     std::vector<Contact> contacts_;
     std::vector<uint8_t> asleep_;
     std::vector<uint32_t> counts_;
+    // Impulses of the last step by unit pair, an open-addressed table: a crowd leaning on a wall
+    // starts each step from the push that held it in the last one, so the push reaches the back rows.
+    struct Remembered
+    {
+        uint64_t lo = 0, hi = 0; // unit ids, lo < hi; hi == 0 marks an empty slot
+        float impulse = 0.0f;
+    };
+    std::vector<Remembered> memory_;
 };
 
 } // namespace engine

@@ -794,6 +794,7 @@ void PhysicsWorldImpl::SolveCrowd()
         btVector3 axis = t.getBasis().getColumn(capsule.query.axis);
         float across = std::sqrt(axis.x() * axis.x() + axis.z() * axis.z());
         CrowdSolver::Unit u;
+        u.id = capsule.serial + 1;
         u.position = ToGlm(t.getOrigin());
         u.velocity = {b.getLinearVelocity().x(), b.getLinearVelocity().z()};
         u.radius = capsule.query.radius + capsule.query.halfSegment * across;

@@ -1,0 +1,260 @@
+// Crowd units: pushed apart by the crowd solver, stopped by walls, seen by triggers once per entry,
+// and the same bits for the same start.
+#include "physics_fixture.h"
+
+#include "engine/physics/crowd_solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <vector>
+
+using namespace engine;
+using enginetest::PhysicsFixture;
+
+namespace {
+
+constexpr float kRadius = 0.25f; // of the fixture's units
+
+Rigidbody& CrowdUnit(PhysicsFixture& f, glm::vec3 position, int layer = 0, const char* name = "unit")
+{
+    Rigidbody& rb = f.Unit(name, position, layer);
+    rb.crowdUnit = true;
+    return rb;
+}
+
+// The deepest overlap of any two units standing at the same height, world units.
+float DeepestOverlap(const std::vector<Rigidbody*>& units)
+{
+    float deepest = 0.0f;
+    for (size_t i = 0; i < units.size(); ++i)
+        for (size_t j = i + 1; j < units.size(); ++j) {
+            glm::vec3 a = units[i]->position(), b = units[j]->position();
+            float reach = units[i]->GetComponent<CapsuleCollider>()->radius *
+                              units[i]->transform().lossyScale().x +
+                          units[j]->GetComponent<CapsuleCollider>()->radius *
+                              units[j]->transform().lossyScale().x;
+            if (std::abs(a.y - b.y) > 0.5f) continue;
+            deepest = std::max(deepest, reach - glm::length(glm::vec2(a.x - b.x, a.z - b.z)));
+        }
+    return deepest;
+}
+
+struct EnterCounter : ComponentOf<EnterCounter>
+{
+    static inline std::map<std::string, int>* counts = nullptr;
+    void OnTriggerEnter(Collider& other) override
+    {
+        if (counts) ++(*counts)[name() + "<" + other.name()];
+    }
+};
+
+} // namespace
+
+TEST(CrowdUnits, OverlappingUnitsArePushedApart)
+{
+    struct Case
+    {
+        const char* name;
+        int count;
+        float spacing; // between neighbours of the start grid; 0: all on one spot
+        float scale;   // of every second unit (a big soldier among ordinary ones)
+    };
+    const Case cases[] = {
+        {"two on one spot", 2, 0.0f, 1.0f},
+        {"nine born in one gate", 9, 0.0f, 1.0f},
+        {"a packed block", 64, 0.2f, 1.0f},
+        {"big ones among small ones", 36, 0.3f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        f.Box("floor", {0, -1.5f, 0}, {60, 1, 60});
+        std::vector<Rigidbody*> units;
+        int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(c.count))));
+        for (int i = 0; i < c.count; ++i) {
+            glm::vec3 p(c.spacing * static_cast<float>(i % side), -0.5f, c.spacing * static_cast<float>(i / side));
+            Rigidbody& rb = CrowdUnit(f, p);
+            if (i % 2) rb.transform().SetLocalScale(glm::vec3(c.scale));
+            units.push_back(&rb);
+        }
+        f.Steps(150);
+        EXPECT_LT(DeepestOverlap(units), 0.03f) << c.name;
+        for (Rigidbody* rb : units) {
+            // Pushed sideways only: nobody climbs onto another's shoulders.
+            EXPECT_NEAR(rb->position().y, -1.0f + 0.5f * rb->transform().lossyScale().y, 0.05f) << c.name;
+        }
+    }
+}
+
+TEST(CrowdUnits, PushesFollowMassFrozenAxesAndTheLayerMatrix)
+{
+    struct Case
+    {
+        const char* name;
+        float standingMass;
+        bool frozen;     // the standing unit may not move along X and Z (the boss)
+        bool ignored;    // the two layers do not collide
+        bool stairAbove; // the standing unit is a step above the walker
+        float minPush, maxPush;
+    };
+    const Case cases[] = {
+        {"equal masses share the push", 1.0f, false, false, false, 0.8f, 10.0f},
+        {"a settled heavy unit hardly moves", 100.0f, false, false, false, 0.0f, 0.2f},
+        {"a frozen unit does not move at all", 1.0f, true, false, false, 0.0f, 1e-4f},
+        {"ignored layers pass through", 1.0f, false, true, false, 0.0f, 1e-4f},
+        {"a unit a step up is not pushed", 1.0f, false, false, true, 0.0f, 1e-4f},
+    };
+    for (const Case& c : cases) {
+        PhysicsFixture f;
+        f.Box("floor", {0, -1.5f, 0}, {60, 1, 60});
+        if (c.stairAbove) f.Box("step", {0, -0.25f, 3}, {4, 0.5f, 4});
+        Physics::IgnoreLayerCollision(9, 10, c.ignored);
+        Rigidbody& walker = CrowdUnit(f, {0, -0.5f, 0}, 9, "walker");
+        float standingY = c.stairAbove ? 0.5f : -0.5f;
+        Rigidbody& standing = CrowdUnit(f, {0, standingY, 1.5f}, 10, "standing");
+        standing.mass = c.standingMass;
+        if (c.frozen)
+            standing.constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+        f.Steps(20); // settle on the floor
+        float start = standing.position().z;
+        for (int i = 0; i < 60; ++i) {
+            walker.SetVelocity({0, walker.velocity().y, 3});
+            f.Steps(1);
+        }
+        float push = standing.position().z - start;
+        EXPECT_GE(push, c.minPush) << c.name;
+        EXPECT_LE(push, c.maxPush) << c.name;
+        if (!c.ignored && !c.stairAbove && c.frozen) {
+            EXPECT_LT(walker.position().z, standing.position().z - 2 * kRadius + 0.03f) << c.name;
+        }
+    }
+}
+
+TEST(CrowdUnits, WallsStopACrowdPressingOnThem)
+{
+    for (bool mesh : {false, true}) {
+        PhysicsFixture f;
+        f.Box("floor", {0, -1.5f, 0}, {40, 1, 40});
+        if (mesh)
+            f.Object("walls", {0, 0, 0}).AddComponent<MeshCollider>().SetMesh(enginetest::WallMesh(3, -15, 15, 30));
+        else
+            f.Box("wall", {0, -0.5f, 3.5f}, {30, 1, 1}); // face at z = 3
+        // Wide enough that nobody walks round its ends in the time.
+        std::vector<Rigidbody*> units;
+        for (int i = 0; i < 60; ++i)
+            units.push_back(&CrowdUnit(f, {-2.0f + 0.6f * static_cast<float>(i % 8), -0.5f,
+                                           -4.0f + 0.6f * static_cast<float>(i / 8)}));
+        for (int i = 0; i < 200; ++i) {
+            for (Rigidbody* rb : units) rb->SetVelocity({0, rb->velocity().y, 4});
+            f.Steps(1);
+        }
+        // The whole crowd leans on the front row, and nobody is squeezed into or through the wall
+        // (a thin mesh band pushes a unit whose centre went past it out on the far side).
+        float front = -1e9f;
+        for (Rigidbody* rb : units) {
+            front = std::max(front, rb->position().z);
+            EXPECT_LT(rb->position().z, 3.0f - kRadius + 0.1f) << (mesh ? "mesh" : "box");
+        }
+        EXPECT_GT(front, 3.0f - kRadius - 0.05f) << (mesh ? "mesh" : "box");
+    }
+}
+
+TEST(CrowdUnits, TriggersFireOncePerEntryForAJostlingCrowd)
+{
+    PhysicsFixture f;
+    std::map<std::string, int> counts;
+    EnterCounter::counts = &counts;
+    f.Box("floor", {0, -1.5f, 0}, {60, 1, 60});
+    f.Box("gate", {0, -0.5f, 4}, {8, 2, 1}, 0, true).gameObject().AddComponent<EnterCounter>();
+    // A standing recruit: a trigger capsule on a held body, as walkers find it.
+    Rigidbody& recruit = CrowdUnit(f, {0, -0.5f, 8}, 0, "recruit");
+    recruit.isKinematic = true;
+    recruit.GetComponent<CapsuleCollider>()->isTrigger = true;
+    recruit.gameObject().AddComponent<EnterCounter>();
+    std::vector<Rigidbody*> units;
+    for (int i = 0; i < 30; ++i) {
+        std::string name = "u" + std::to_string(i);
+        units.push_back(&CrowdUnit(f, {-1.2f + 0.4f * static_cast<float>(i % 6), -0.5f,
+                                       0.4f * static_cast<float>(i / 6)},
+                                   0, name.c_str()));
+    }
+    for (int i = 0; i < 200; ++i) {
+        for (Rigidbody* rb : units) rb->SetVelocity({0, rb->velocity().y, 3});
+        f.Steps(1);
+    }
+    EnterCounter::counts = nullptr;
+    for (Rigidbody* rb : units) {
+        const std::string& n = rb->gameObject().name;
+        EXPECT_GT(rb->position().z, 5.0f) << n;
+        EXPECT_EQ(counts["gate<" + n], 1) << n;
+    }
+    int recruitTouches = 0;
+    for (auto& [key, count] : counts)
+        if (key.rfind("recruit<", 0) == 0) {
+            recruitTouches += count;
+            EXPECT_EQ(count, 1) << key;
+        }
+    EXPECT_GT(recruitTouches, 0);
+}
+
+TEST(CrowdUnits, TheSameStartGivesTheSameBits)
+{
+    auto run = [](bool crowd) {
+        PhysicsFixture f;
+        f.Box("floor", {0, -1.5f, 0}, {60, 1, 60});
+        f.Object("walls", {0, 0, 0}).AddComponent<MeshCollider>().SetMesh(enginetest::WallMesh(6, -3, 3, 6));
+        std::vector<Rigidbody*> units;
+        for (int i = 0; i < 120; ++i) {
+            Rigidbody& rb = f.Unit("u", {-2.0f + 0.3f * static_cast<float>(i % 12), -0.5f,
+                                         0.3f * static_cast<float>(i / 12)});
+            rb.crowdUnit = crowd;
+            units.push_back(&rb);
+        }
+        std::vector<float> out;
+        for (int i = 0; i < 120; ++i) {
+            for (size_t k = 0; k < units.size(); ++k)
+                units[k]->SetVelocity({k % 3 == 0 ? 1.0f : -0.5f, units[k]->velocity().y, 3.0f});
+            f.Steps(1);
+        }
+        for (Rigidbody* rb : units)
+            for (float v : {rb->position().x, rb->position().y, rb->position().z, rb->velocity().x})
+                out.push_back(v);
+        return out;
+    };
+    std::vector<float> first = run(true), second = run(true), bullet = run(false);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    // The crowd solver does take part: the same start through Bullet's contacts ends elsewhere.
+    EXPECT_NE(std::memcmp(first.data(), bullet.data(), first.size() * sizeof(float)), 0);
+}
+
+TEST(CrowdSolver, StillUnitsSleepAndAreWokenByAPush)
+{
+    // A resting row of touching units, then one walks into the end of it.
+    std::vector<CrowdSolver::Unit> units(10);
+    for (size_t i = 0; i < units.size(); ++i) {
+        units[i].position = {0.5f * static_cast<float>(i), 0.0f, 0.0f};
+        units[i].radius = 0.25f;
+        units[i].halfHeight = 0.5f;
+        units[i].inverseMass = {1.0f, 1.0f};
+    }
+    CrowdSolver solver;
+    for (int step = 0; step <= CrowdSolver::kSleepSteps; ++step) solver.Solve(units, 0.02f);
+    for (const auto& u : units) EXPECT_GE(u.stillSteps, CrowdSolver::kSleepSteps);
+    EXPECT_EQ(solver.contactCount(), 0u);
+
+    units[0].velocity = {2.0f, 0.0f};
+    for (int step = 0; step < 15; ++step) {
+        solver.Solve(units, 0.02f);
+        for (auto& u : units) u.position += glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f +
+                                            glm::vec3(u.shift.x, 0, u.shift.y);
+    }
+    EXPECT_GT(solver.contactCount(), 0u);
+    // The push went on through the sleeping row, waking one neighbour after the other.
+    for (size_t i = 1; i < units.size(); ++i) {
+        EXPECT_GT(units[i].position.x, 0.5f * static_cast<float>(i) + 0.01f) << i;
+        EXPECT_EQ(units[i].stillSteps, 0) << i;
+    }
+    EXPECT_LT(units[1].position.x - units[0].position.x, 0.5f);
+}
