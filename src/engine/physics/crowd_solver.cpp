@@ -24,6 +24,7 @@ constexpr float kMaxShift = 0.1f;
 constexpr float kStillSpeed = 0.05f;
 constexpr float kStillShift = 0.001f;
 constexpr uint32_t kMaxLevels = 8;
+constexpr uint32_t kUnreached = ~0u;
 // Share of the last step's impulse a pair starts from.
 constexpr float kWarmStart = 0.85f;
 
@@ -90,6 +91,7 @@ void CrowdSolver::Solve(std::vector<Unit>& units, float dt)
     if (n == 0 || !(dt > 0.0f)) return;
     BuildGrids(units);
     FindContacts(units);
+    OrderFromSupports(units);
     WarmStart(units);
     SolveVelocities(units, dt);
     Remember(units);
@@ -268,21 +270,94 @@ void CrowdSolver::SolveVelocities(std::vector<Unit>& units, float dt)
             b.velocity += c.moveB * delta;
         }
     }
+    // A last pass outwards from what does not give (walls, frozen or held units), each pair solved
+    // with its side nearer to that as immovable: a deep crowd leaning on a wall stops row by row in
+    // one pass instead of squeezing into itself while the push travels back. Only pushes here:
+    // taking back an earlier impulse would hand it to one side alone.
+    for (uint32_t k : supportOrder_) {
+        Contact& c = contacts_[k];
+        Unit& a = units[c.a];
+        Unit& b = units[c.b];
+        const uint32_t da = depth_[c.a], db = depth_[c.b];
+        const glm::vec2 moveA = da >= db ? c.moveA : glm::vec2(0.0f);
+        const glm::vec2 moveB = db >= da ? c.moveB : glm::vec2(0.0f);
+        const float w = glm::dot(c.normal, moveA - moveB);
+        if (!(w > 1e-6f)) continue;
+        float allowed = std::max(c.gap, 0.0f) / dt;
+        float separating = glm::dot(a.velocity - b.velocity, c.normal);
+        float delta = std::max(-(separating + allowed) / w, 0.0f);
+        c.impulse += delta;
+        a.velocity += moveA * delta;
+        b.velocity += moveB * delta;
+    }
+}
+
+void CrowdSolver::OrderFromSupports(const std::vector<Unit>& units)
+{
+    const size_t n = units.size();
+    // Each unit's neighbours, as one flat list.
+    counts_.assign(n + 1, 0);
+    for (const Contact& c : contacts_) {
+        ++counts_[c.a + 1];
+        ++counts_[c.b + 1];
+    }
+    for (size_t i = 0; i < n; ++i) counts_[i + 1] += counts_[i];
+    neighbourStart_.assign(counts_.begin(), counts_.end());
+    neighbours_.resize(2 * contacts_.size());
+    for (const Contact& c : contacts_) {
+        neighbours_[counts_[c.a]++] = c.b;
+        neighbours_[counts_[c.b]++] = c.a;
+    }
+    // Breadth first from every unit that does not give.
+    depth_.assign(n, kUnreached);
+    queue_.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (units[i].wallCount > 0 || units[i].inverseMass == glm::vec2(0.0f)) {
+            depth_[i] = 0;
+            queue_.push_back(static_cast<uint32_t>(i));
+        }
+    for (size_t head = 0; head < queue_.size(); ++head) {
+        const uint32_t i = queue_[head];
+        for (uint32_t k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k) {
+            const uint32_t j = neighbours_[k];
+            if (depth_[j] != kUnreached) continue;
+            depth_[j] = depth_[i] + 1;
+            queue_.push_back(j);
+        }
+    }
+    // Contacts by the depth of their farther side, nearest first, those out of reach last; a
+    // counting sort, so contacts of one depth keep their order.
+    uint32_t deepest = 0;
+    for (uint32_t d : depth_)
+        if (d != kUnreached) deepest = std::max(deepest, d);
+    auto key = [&](const Contact& c) {
+        uint32_t d = std::max(depth_[c.a], depth_[c.b]);
+        return d == kUnreached ? deepest + 1 : d;
+    };
+    counts_.assign(deepest + 3, 0);
+    for (const Contact& c : contacts_) ++counts_[key(c) + 1];
+    for (size_t d = 0; d + 1 < counts_.size(); ++d) counts_[d + 1] += counts_[d];
+    supportOrder_.resize(contacts_.size());
+    for (uint32_t k = 0; k < contacts_.size(); ++k) supportOrder_[counts_[key(contacts_[k])]++] = k;
 }
 
 void CrowdSolver::SolvePositions(std::vector<Unit>& units)
 {
     for (int pass = 0; pass < kPositionPasses; ++pass) {
-        for (const Contact& c : contacts_) {
+        for (uint32_t k : supportOrder_) {
+            const Contact& c = contacts_[k];
             Unit& a = units[c.a];
             Unit& b = units[c.b];
+            const uint32_t da = depth_[c.a], db = depth_[c.b];
             glm::vec2 d(a.position.x + a.shift.x - b.position.x - b.shift.x,
                         a.position.z + a.shift.y - b.position.z - b.shift.y);
             float distance = glm::length(d);
             float overlap = a.radius + b.radius - distance - kSlop;
             if (overlap <= 0.0f) continue;
             glm::vec2 normal = distance > 1e-6f ? d / distance : c.normal;
-            glm::vec2 moveA = Mobility(a, normal), moveB = Mobility(b, -normal);
+            // The side nearer to a wall stands firm, so a squeezed crowd unfolds from the wall out.
+            glm::vec2 moveA = da >= db ? Mobility(a, normal) : glm::vec2(0.0f);
+            glm::vec2 moveB = db >= da ? Mobility(b, -normal) : glm::vec2(0.0f);
             float w = glm::dot(normal, moveA - moveB);
             if (!(w > 1e-6f)) continue;
             float push = std::min(overlap * kPositionShare, kMaxPairPush) / w;

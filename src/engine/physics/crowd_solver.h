@@ -79,6 +79,8 @@ private:
     void TestCell(const std::vector<Unit>& units, uint32_t i, uint32_t level, int32_t x, int32_t z,
                   bool onlyLater);
     void TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j);
+    // How many contacts away from what does not give each unit is, and the contacts ordered by it.
+    void OrderFromSupports(const std::vector<Unit>& units);
     void WarmStart(std::vector<Unit>& units);
     void Remember(const std::vector<Unit>& units);
     void SolveVelocities(std::vector<Unit>& units, float dt);
@@ -90,6 +92,7 @@ private:
     std::vector<Contact> contacts_;
     std::vector<uint8_t> asleep_;
     std::vector<uint32_t> counts_;
+    std::vector<uint32_t> neighbourStart_, neighbours_, depth_, queue_, supportOrder_;
     // Impulses of the last step by unit pair, an open-addressed table: a crowd leaning on a wall
     // starts each step from the push that held it in the last one, so the push reaches the back rows.
     struct Remembered

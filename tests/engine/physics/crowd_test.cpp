@@ -157,6 +157,8 @@ TEST(CrowdUnits, WallsStopACrowdPressingOnThem)
             EXPECT_LT(rb->position().z, 3.0f - kRadius + 0.1f) << (mesh ? "mesh" : "box");
         }
         EXPECT_GT(front, 3.0f - kRadius - 0.05f) << (mesh ? "mesh" : "box");
+        // Nor squeezed into each other: the rows behind stop as the front row does.
+        EXPECT_LT(DeepestOverlap(units), 0.1f) << (mesh ? "mesh" : "box");
     }
 }
 
