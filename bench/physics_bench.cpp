@@ -1,4 +1,5 @@
-// Physics at crowd scale: a step of N walking units between sand walls, the per-soldier enemy search,
+// Physics at crowd scale: a step of N walking units between sand walls (with and without the crowd
+// solver), the crowd solver alone, the per-soldier enemy search,
 // the look-ahead rays, and the refresh of a carved wall collider.
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -6,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/crowd_solver.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
@@ -70,7 +72,10 @@ struct Course
     std::vector<Rigidbody*> soldiers;
     std::vector<MeshCollider*> walls;
 
-    explicit Course(int soldierCount, int enemyCount = 0, bool islands = false)
+    bool crowd; // units pushed apart by the crowd solver rather than by Bullet's contacts
+
+    explicit Course(int soldierCount, int enemyCount = 0, bool islands = false, bool crowdUnits = true)
+        : crowd(crowdUnits)
     {
         Log::SetQuiet(true);
         Time::Reset();
@@ -134,6 +139,7 @@ struct Course
         go.transform().SetPosition(p);
         auto& rb = go.AddComponent<Rigidbody>();
         rb.freezeRotation = true;
+        rb.crowdUnit = crowd;
         auto& capsule = go.AddComponent<CapsuleCollider>();
         capsule.radius = 0.25f;
         capsule.height = 1.0f;
@@ -153,16 +159,51 @@ struct Course
     }
 };
 
+// `range(1)` 1: the units are crowd units, as the game's are; 0: all their contacts are Bullet's.
 void BM_PhysicsStep(benchmark::State& state)
 {
-    Course course(static_cast<int>(state.range(0)));
+    Course course(static_cast<int>(state.range(0)), 0, false, state.range(1) != 0);
     for (auto _ : state) {
         for (Rigidbody* rb : course.soldiers) rb->SetVelocity({0, rb->velocity().y, 3.0f});
         course.world->Step();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PhysicsStep)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsStep)
+    ->ArgsProduct({{250, 1000, 2000, 4000}, {1, 0}})
+    ->ArgNames({"units", "crowd"})
+    ->Unit(benchmark::kMillisecond);
+
+// The crowd solver alone on a packed crowd walking into a wall across its path: the grids, the
+// contacts and the relaxation passes of one step, for `range(0)` units ten abreast.
+void BM_CrowdSolver(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<CrowdSolver::Unit> start(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        CrowdSolver::Unit& u = start[static_cast<size_t>(i)];
+        u.id = static_cast<uint64_t>(i) + 1;
+        // Rows slightly tighter than two radii, every other one shifted: a crowd that was pressed.
+        u.position = {-2.5f + 0.55f * static_cast<float>(i % 10) + 0.27f * static_cast<float>((i / 10) % 2),
+                      -0.5f, -0.55f * static_cast<float>(i / 10)};
+        u.radius = 0.3f;
+        u.halfHeight = 0.5f;
+        u.inverseMass = glm::vec2(1.0f);
+        if (i < 10) u.walls[u.wallCount++] = {0.0f, -1.0f}; // the front row leans on the wall
+    }
+    std::vector<CrowdSolver::Unit> units;
+    CrowdSolver solver;
+    for (auto _ : state) {
+        state.PauseTiming();
+        units = start;
+        for (CrowdSolver::Unit& u : units) u.velocity = {0.0f, 3.0f};
+        state.ResumeTiming();
+        solver.Solve(units, Time::kFixedDeltaTime);
+    }
+    state.counters["contacts/unit"] = static_cast<double>(solver.contactCount()) / count;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CrowdSolver)->Arg(250)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 // Every soldier looking for the nearest enemy within 50 units, once: 1000 queries.
 void BM_OverlapSphere(benchmark::State& state)
