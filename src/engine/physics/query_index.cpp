@@ -40,7 +40,7 @@ void QueryIndex::Place(ColliderRecord& rec)
     Unmark(rec);
     btDbvtVolume volume = Volume(rec);
     if (rec.leaf && rec.leafLayer == rec.layer) {
-        trees_[rec.leafLayer].update(rec.leaf, volume, kLeafMargin);
+        if (trees_[rec.leafLayer].update(rec.leaf, volume, kLeafMargin)) changed_[rec.leafLayer] = true;
         return;
     }
     Remove(rec);
@@ -48,6 +48,7 @@ void QueryIndex::Place(ColliderRecord& rec)
     rec.leafLayer = rec.layer;
     rec.leaf = trees_[rec.layer].insert(volume, &rec);
     ++insertsSinceRebuild_[rec.layer];
+    changed_[rec.layer] = true;
 }
 
 void QueryIndex::MarkMoved(ColliderRecord& rec)
@@ -74,13 +75,17 @@ void QueryIndex::Refresh(int layerMask)
     for (uint32_t bits = static_cast<uint32_t>(layerMask); bits; bits &= bits - 1) {
         int layer = std::countr_zero(bits);
         btDbvt& tree = trees_[layer];
+        auto& list = moved_[layer];
+        // A tree nothing touched since it was last tidied is left as it is: thousands of searches a
+        // frame look at the same few enemies.
+        if (!changed_[layer] && list.empty()) continue;
+        changed_[layer] = false;
         if (insertsSinceRebuild_[layer] > std::max(32, tree.m_leaves / 4)) {
             tree.optimizeTopDown();
             insertsSinceRebuild_[layer] = 0;
         } else if (tree.m_root) {
             tree.optimizeIncremental(1);
         }
-        auto& list = moved_[layer];
         for (ColliderRecord* rec : list) {
             rec->dirtySlot = -1;
             if (rec->body && rec->body->body) {
@@ -100,6 +105,7 @@ void QueryIndex::Remove(ColliderRecord& rec)
 {
     Unmark(rec);
     if (!rec.leaf) return;
+    changed_[rec.leafLayer] = true;
     trees_[rec.leafLayer].remove(rec.leaf);
     rec.leaf = nullptr;
     rec.leafLayer = -1;

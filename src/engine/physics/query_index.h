@@ -46,6 +46,8 @@ private:
     // Leaves inserted since a tree was last rebuilt: trees filled in spatial order (a crowd made row
     // by row) come out lopsided until rebuilt.
     int insertsSinceRebuild_[LayerMask::kLayerCount] = {};
+    // Leaves inserted, removed or moved since the tree was last tidied by a query.
+    bool changed_[LayerMask::kLayerCount] = {};
 };
 
 } // namespace engine
