@@ -25,6 +25,11 @@ struct Collect : btDbvt::ICollide
     }
 };
 
+// Loose fit: a leaf is re-inserted only when its collider leaves this margin. Colliders of bodies get
+// a wide one: a unit walking 0.1 units a step would otherwise be re-inserted after every step, and
+// with thousands of them that, not the searches, was the cost of looking for soldiers.
+float Margin(const ColliderRecord& rec) { return rec.body ? 0.5f : 0.1f; }
+
 // Whether a query may report this collider now.
 bool Reportable(const ColliderRecord& rec, QueryTriggerInteraction triggers)
 {
@@ -40,11 +45,11 @@ void QueryIndex::Place(ColliderRecord& rec)
     Unmark(rec);
     btDbvtVolume volume = Volume(rec);
     if (rec.leaf && rec.leafLayer == rec.layer) {
-        if (trees_[rec.leafLayer].update(rec.leaf, volume, kLeafMargin)) changed_[rec.leafLayer] = true;
+        if (trees_[rec.leafLayer].update(rec.leaf, volume, Margin(rec))) changed_[rec.leafLayer] = true;
         return;
     }
     Remove(rec);
-    volume.Expand(btVector3(kLeafMargin, kLeafMargin, kLeafMargin));
+    volume.Expand(btVector3(Margin(rec), Margin(rec), Margin(rec)));
     rec.leafLayer = rec.layer;
     rec.leaf = trees_[rec.layer].insert(volume, &rec);
     ++insertsSinceRebuild_[rec.layer];
@@ -95,7 +100,7 @@ void QueryIndex::Refresh(int layerMask)
                 rec->world = bodyWorld * rec->bodyToCollider;
             }
             btDbvtVolume volume = Volume(*rec);
-            trees_[rec->leafLayer].update(rec->leaf, volume, kLeafMargin);
+            trees_[rec->leafLayer].update(rec->leaf, volume, Margin(*rec));
         }
         list.clear();
     }

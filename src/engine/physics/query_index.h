@@ -36,9 +36,6 @@ private:
     void Refresh(int layerMask);
     void Unmark(ColliderRecord& rec);
 
-    // Loose fit: a leaf is re-inserted only when its collider leaves this margin.
-    static constexpr float kLeafMargin = 0.1f;
-
     btDbvt trees_[LayerMask::kLayerCount];
     btAlignedObjectArray<const btDbvtNode*> stack_;
     std::vector<ColliderRecord*> candidates_;
