@@ -208,7 +208,7 @@ void CrowdSolver::TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j
     c.a = i;
     c.b = j;
     c.normal = normal;
-    c.gap = distance - reach;
+    c.gap = distance - reach * (1.0f - CrowdSolver::kGive);
     c.moveA = Mobility(a, normal);
     c.moveB = Mobility(b, -normal);
     c.inverseMass = glm::dot(normal, c.moveA - c.moveB);

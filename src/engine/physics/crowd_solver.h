@@ -24,6 +24,12 @@ public:
     static constexpr int kMaxWalls = 3;
     // Steps of standing still before a unit sleeps (half a second of fixed steps).
     static constexpr int kSleepSteps = 25;
+    // Share of two units' radii by which a push may press them into each other; the position passes
+    // part them again at their own pace. A crowd is soft: squeezed hard it packs closer than at rest.
+    // The run to the stairs pulls every soldier onto the middle line, and the ten settled on a step
+    // stand there in one file: stiff units would make the crowd so long that its tail falls behind
+    // the camera, and leave the step's file so long that the next soldier never reaches its trigger.
+    static constexpr float kGive = 0.4f;
 
     struct Unit
     {
@@ -54,7 +60,7 @@ private:
     {
         uint32_t a = 0, b = 0;
         glm::vec2 normal{0.0f};     // from b towards a
-        float gap = 0.0f;           // surface distance at the start of the step, negative when overlapping
+        float gap = 0.0f;           // how much closer the pair may come within the step, world units
         glm::vec2 moveA{0.0f}, moveB{0.0f}; // velocity change of each per unit of impulse
         float inverseMass = 0.0f;   // of the pair along the normal
         float impulse = 0.0f;       // accumulated this step, never negative

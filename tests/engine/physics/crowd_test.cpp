@@ -126,7 +126,9 @@ TEST(CrowdUnits, PushesFollowMassFrozenAxesAndTheLayerMatrix)
         EXPECT_GE(push, c.minPush) << c.name;
         EXPECT_LE(push, c.maxPush) << c.name;
         if (!c.ignored && !c.stairAbove && c.frozen) {
-            EXPECT_LT(walker.position().z, standing.position().z - 2 * kRadius + 0.03f) << c.name;
+            // Pressed in by at most the give, never through.
+            EXPECT_LT(walker.position().z, standing.position().z - 2 * kRadius * (1 - CrowdSolver::kGive) + 0.03f)
+                << c.name;
         }
     }
 }
@@ -157,8 +159,8 @@ TEST(CrowdUnits, WallsStopACrowdPressingOnThem)
             EXPECT_LT(rb->position().z, 3.0f - kRadius + 0.1f) << (mesh ? "mesh" : "box");
         }
         EXPECT_GT(front, 3.0f - kRadius - 0.05f) << (mesh ? "mesh" : "box");
-        // Nor squeezed into each other: the rows behind stop as the front row does.
-        EXPECT_LT(DeepestOverlap(units), 0.1f) << (mesh ? "mesh" : "box");
+        // Nor squeezed into each other beyond the give: the rows behind stop as the front row does.
+        EXPECT_LT(DeepestOverlap(units), 2 * kRadius * CrowdSolver::kGive + 0.01f) << (mesh ? "mesh" : "box");
     }
 }
 
@@ -247,7 +249,7 @@ TEST(CrowdSolver, StillUnitsSleepAndAreWokenByAPush)
     EXPECT_EQ(solver.contactCount(), 0u);
 
     units[0].velocity = {2.0f, 0.0f};
-    for (int step = 0; step < 15; ++step) {
+    for (int step = 0; step < 50; ++step) {
         solver.Solve(units, 0.02f);
         for (auto& u : units) u.position += glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f +
                                             glm::vec3(u.shift.x, 0, u.shift.y);
