@@ -164,6 +164,45 @@ TEST(CrowdUnits, WallsStopACrowdPressingOnThem)
     }
 }
 
+TEST(CrowdUnits, ACrowdClosingOnAFrozenBossNeitherMovesItNorGetsIntoIt)
+{
+    PhysicsFixture f;
+    f.Box("floor", {0, -1.5f, 0}, {60, 1, 60});
+    // The boss: four times a soldier's radius, heavy, held on its spot along X and Z.
+    Rigidbody& boss = CrowdUnit(f, {0, 0.3f, 0}, 10, "boss");
+    boss.mass = 50.0f;
+    boss.constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ |
+                       RigidbodyConstraints::FreezeRotation;
+    auto* capsule = boss.GetComponent<CapsuleCollider>();
+    capsule->radius = 4 * kRadius;
+    capsule->height = 3.6f;
+    std::vector<Rigidbody*> units;
+    for (int i = 0; i < 80; ++i) {
+        float angle = 0.61f * static_cast<float>(i), r = 3.0f + 0.05f * static_cast<float>(i);
+        units.push_back(&CrowdUnit(f, {r * std::cos(angle), -0.5f, r * std::sin(angle)}, 9));
+    }
+    f.Steps(10);
+    const glm::vec3 start = boss.position();
+    for (int i = 0; i < 150; ++i) {
+        for (Rigidbody* rb : units) {
+            glm::vec3 to = boss.position() - rb->position();
+            glm::vec2 dir = glm::normalize(glm::vec2(to.x, to.z)) * 4.0f;
+            rb->SetVelocity({dir.x, rb->velocity().y, dir.y});
+        }
+        f.Steps(1);
+    }
+    EXPECT_LT(glm::length(glm::vec2(boss.position().x - start.x, boss.position().z - start.z)), 1e-4f);
+    float nearest = 1e9f;
+    for (Rigidbody* rb : units) {
+        glm::vec3 d = rb->position() - boss.position();
+        nearest = std::min(nearest, glm::length(glm::vec2(d.x, d.z)));
+    }
+    // Pressed against it by the whole ring, within the give, and all round it rather than on top.
+    EXPECT_GT(nearest, 5 * kRadius * (1 - CrowdSolver::kGive) - 0.02f);
+    EXPECT_LT(nearest, 5 * kRadius + 0.05f);
+    for (Rigidbody* rb : units) EXPECT_LT(rb->position().y, 0.0f);
+}
+
 TEST(CrowdUnits, TriggersFireOncePerEntryForAJostlingCrowd)
 {
     PhysicsFixture f;
