@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/io/file_reader.h"
 #include "engine/render/mesh_filter.h"
 #include "terrain/mesh_generator.h"
 #include "terrain/mesh_grid.h"
@@ -114,36 +115,15 @@ std::string ParseBlank(const std::vector<std::string>& args, TerrainSettings& se
     return {};
 }
 
-std::optional<std::string> ReadFile(const std::string& path, uintmax_t maxBytes, std::string& error)
+std::optional<std::string> ReadFile(const std::string& path, uintmax_t maxBytes, std::string_view kind,
+                                    std::string& error)
 {
-    std::error_code ec;
-    fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::exists(status)) {
-        error = "cannot read " + path + ": no such file";
+    engine::FileReadResult file = engine::ReadWholeFile(path, static_cast<size_t>(maxBytes), kind);
+    if (!file.ok()) {
+        error = "cannot read " + file.error;
         return std::nullopt;
     }
-    if (!fs::is_regular_file(status)) {
-        error = "cannot read " + path + ": not a regular file";
-        return std::nullopt;
-    }
-    uintmax_t size = fs::file_size(path, ec);
-    if (!ec && size > maxBytes) {
-        error = "cannot read " + path + ": " + std::to_string(size) + " bytes, more than the limit of " +
-                std::to_string(maxBytes >> 20) + " MiB";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = "cannot read " + path + ": read error";
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    return std::move(file.text);
 }
 
 class TooDeep : public std::runtime_error
@@ -164,7 +144,7 @@ struct LoadedTerrain
 LoadedTerrain LoadTerrain(const std::string& path)
 {
     LoadedTerrain loaded;
-    std::optional<std::string> text = ReadFile(path, CarveCommand::kMaxTerrainFileBytes, loaded.error);
+    std::optional<std::string> text = ReadFile(path, CarveCommand::kMaxTerrainFileBytes, "a terrain file", loaded.error);
     if (!text) return loaded;
     json parsed;
     try {
@@ -556,7 +536,7 @@ CarveRunResult CarveCommand::Run(const CarveOptions& o)
                                        " past the layout are not used and not written");
 
     std::string readError;
-    std::optional<std::string> strokesText = ReadFile(o.strokesFile, kMaxStrokesFileBytes, readError);
+    std::optional<std::string> strokesText = ReadFile(o.strokesFile, kMaxStrokesFileBytes, "a strokes file", readError);
     if (!strokesText) return fail(2, readError);
     StrokesParseResult strokes = ParseStrokes(*strokesText, o.strokesFile);
     if (!strokes.ok()) return fail(2, strokes.error);

@@ -584,18 +584,10 @@ LevelReadResult LevelFormat::ReadText(std::string_view text, std::string_view fi
 
 LevelReadResult LevelFormat::ReadFile(const std::string& path, const Prefabs& prefabs, int enemyCharacters)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Refusal(path, {"", std::string("cannot be read: ") + std::strerror(errno)});
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return Refusal(path, {"", "cannot be read"});
-    if (static_cast<std::size_t>(size) > kMaxFileBytes)
-        return Refusal(path, {"", "the file holds " + std::to_string(size) + " bytes, at most " +
-                                      std::to_string(kMaxFileBytes) + " are read"});
-    in.seekg(0, std::ios::beg);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    if (!in.read(text.data(), size)) return Refusal(path, {"", "cannot be read"});
-    return ReadText(text, path, prefabs, enemyCharacters);
+    engine::FileReadResult file = engine::ReadWholeFile(path, kMaxFileBytes, "a level file");
+    // The reader's message starts with the path, which the refusal adds again.
+    if (!file.ok()) return Refusal(path, {"", file.error.substr(path.size() + 2)});
+    return ReadText(file.text, path, prefabs, enemyCharacters);
 }
 
 bool LevelFormat::IsLevelFileName(std::string_view fileName)

@@ -19,6 +19,7 @@
 // an integer from 1 to 100, found 1e+30".
 #include "content/prefabs.h"
 #include "content/prefabs_params.h"
+#include "engine/io/file_reader.h"
 #include "terrain/terrain_generator_data.h"
 
 #include <glm/glm.hpp>
@@ -71,7 +72,7 @@ class LevelFormat
 public:
     static constexpr int kVersion = 1;
     static constexpr int kMaxDepth = 16; // arrays and objects inside each other
-    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kMaxFileBytes = engine::FileLimit::kLevel;
     static constexpr std::size_t kMaxObjects = 20000;
     static constexpr std::size_t kMaxNameLength = 100;
     static constexpr double kMaxCoordinate = 100000.0; // world units, and degrees

@@ -139,8 +139,43 @@ TEST(Localization, ADamagedTableFallsBackToEnglishWithAnErrorNamingTheFile)
     EXPECT_EQ(l.language(), "en");
     ASSERT_FALSE(log.lines.empty());
     EXPECT_NE(
-        log.lines[0].message.find((dir / "fr.json").string() + ": word id 'menu_play' must map to a string"),
+        log.lines[0].message.find((dir / "fr.json").string() + ": /menu_play: expected a string, found number"),
         std::string::npos)
         << log.lines[0].message;
     fs::remove_all(dir);
+}
+
+// Tables that once crashed the start (deep nesting) or flooded the log (a value printed whole): each
+// is refused with one short line that names the file and the field.
+TEST(Localization, HostileTablesAreRefusedWithAShortMessage)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string expected; // part of the message
+    };
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string bigArray = "[1";
+    for (int i = 0; i < 500000; ++i) bigArray += ",1";
+    bigArray += "]";
+    const std::vector<Case> cases = {
+        {"deep array under an id", R"({"menu_play": )" + deep + "}", "nested more than 8 levels deep"},
+        {"deep array as the document", deep, "nested more than 8 levels deep"},
+        {"deep objects", std::string(50000, '{') + std::string(50000, '}'), "not valid JSON"},
+        {"huge non-string value", R"({"menu_play": )" + bigArray + "}",
+         "/menu_play: expected a string, found array"},
+        {"huge number", R"({"menu_play": )" + std::string(100000, '1') + "}", "number overflow"},
+        {"slash and tilde in the id", R"({"a/b~c": 1})", "/a~1b~0c: expected a string, found number"},
+        {"null value", R"({"menu_play": null})", "/menu_play: expected a string, found null"},
+        {"array document", R"(["menu_play"])", "found array"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine::JsonLocalization::ParseTable(c.text, "en.json", error));
+        EXPECT_EQ(error.rfind("en.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 400u);
+    }
 }

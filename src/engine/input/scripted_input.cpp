@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
+#include "engine/io/file_reader.h"
 
 #include <algorithm>
 #include <charconv>
@@ -138,15 +139,13 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
 
 ScriptParseResult LoadInputScript(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    FileReadResult file = ReadWholeFile(path, FileLimit::kScript, "an input script");
+    if (!file.ok()) {
         ScriptParseResult r;
-        r.error = path + ": cannot open the input script";
+        r.error = file.error;
         return r;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseInputScript(buffer.str(), path);
+    return ParseInputScript(file.text, path);
 }
 
 ScriptedInputBackend::ButtonLocator& ScriptedInputBackend::locator_()

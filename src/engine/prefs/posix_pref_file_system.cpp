@@ -1,5 +1,7 @@
 #include "engine/prefs/posix_pref_file_system.h"
 
+#include "engine/io/file_reader.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -16,24 +18,9 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 std::error_code PosixPrefFileSystem::ReadFile(const std::string& path, std::string& contents)
 {
-    contents.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return LastError();
-    std::error_code result;
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            contents.append(buffer, static_cast<std::size_t>(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            result = LastError();
-            break;
-        }
-    }
-    ::close(fd);
-    return result;
+    FileReadResult read = ReadWholeFile(path, FileLimit::kPrefs, "a preference file");
+    contents = std::move(read.text);
+    return read.code;
 }
 
 bool PosixPrefFileSystem::Exists(const std::string& path)

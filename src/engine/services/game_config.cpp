@@ -1,5 +1,6 @@
 #include "engine/services/game_config.h"
 
+#include "engine/io/file_reader.h"
 #include "engine/services/browser_service.h"
 
 #include <nlohmann/json.hpp>
@@ -185,12 +186,9 @@ GameConfigResult ParseGameConfig(std::string_view text, const std::string& fileN
 
 GameConfigResult LoadGameConfig(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {std::nullopt, path + ": cannot be read (missing or not accessible)"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, path + ": read error"};
-    return ParseGameConfig(text.str(), path);
+    FileReadResult file = ReadWholeFile(path, FileLimit::kConfig, "the config file");
+    if (!file.ok()) return {std::nullopt, file.error};
+    return ParseGameConfig(file.text, path);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/services/json_localization.h"
 
 #include "engine/core/log.h"
+#include "engine/io/file_reader.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/asset_path.h"
 
@@ -9,8 +10,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -19,6 +18,26 @@ const std::vector<std::string>& Supported()
 {
     static const std::vector<std::string> codes = {"en", "fr", "de", "es"};
     return codes;
+}
+
+// A word id as one JSON pointer token ("~" and "/" escaped), for naming a field in a message.
+std::string EscapePointer(const std::string& id)
+{
+    std::string out;
+    for (char c : id) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+// Keeps one message to one readable line whatever the file holds.
+std::string Shortened(std::string text)
+{
+    constexpr std::size_t kShown = 200;
+    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
+    return text;
 }
 
 bool IsSupported(std::string_view code)
@@ -59,28 +78,50 @@ std::string JsonLocalization::SystemLanguage()
 std::optional<std::map<std::string, std::string>> JsonLocalization::LoadTable(const std::string& path,
                                                                               std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read (missing or not accessible)";
+    FileReadResult file = ReadWholeFile(path, FileLimit::kTranslation, "a translation table");
+    if (!file.ok()) {
+        error = file.error;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json root;
+    return ParseTable(file.text, path, error);
+}
+
+std::optional<std::map<std::string, std::string>> JsonLocalization::ParseTable(std::string_view text,
+                                                                               const std::string& path,
+                                                                               std::string& error)
+{
+    using nlohmann::json;
+    // A table is one flat object; anything nested deeper is cut off while parsing, since copying or
+    // destroying a deeply nested value recurses once per level and a hostile file would overflow the
+    // stack.
+    bool tooDeep = false;
+    auto limitDepth = [&tooDeep](int depth, json::parse_event_t, json&) {
+        if (depth <= kMaxDepth) return true;
+        tooDeep = true;
+        return false;
+    };
+    json root;
     try {
-        root = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::exception& e) {
-        error = path + ": not valid JSON: " + e.what();
+        root = json::parse(text, limitDepth);
+    } catch (const json::exception& e) {
+        error = path + ": not valid JSON: " + Shortened(e.what());
+        return std::nullopt;
+    }
+    if (tooDeep) {
+        error = path + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
         return std::nullopt;
     }
     if (!root.is_object()) {
-        error = path + ": the document must hold one object mapping word ids to texts";
+        error = path + ": the document must hold one object mapping word ids to texts, found " +
+                std::string(root.type_name());
         return std::nullopt;
     }
     std::map<std::string, std::string> table;
     for (auto& [id, value] : root.items()) {
         if (!value.is_string()) {
-            error = path + ": word id '" + id + "' must map to a string, got " + value.dump();
+            // The value itself is never printed: it may be megabytes of nesting or text.
+            error = path + ": " + Shortened("/" + EscapePointer(id)) + ": expected a string, found " +
+                    std::string(value.type_name());
             return std::nullopt;
         }
         table.emplace(id, value.get<std::string>());

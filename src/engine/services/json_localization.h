@@ -15,6 +15,8 @@ class JsonLocalization : public LocalizationService
 {
 public:
     static constexpr const char* kDefaultLanguage = "en";
+    // A table is one flat object of strings; a deeper document is refused while it is parsed.
+    static constexpr int kMaxDepth = 8;
 
     // An empty folder means the asset folder's i18n/.
     explicit JsonLocalization(std::string folder = {});
@@ -30,6 +32,10 @@ public:
     // The table of one file; none with `error` naming the file (and the id) when it is unusable.
     static std::optional<std::map<std::string, std::string>> LoadTable(const std::string& path,
                                                                        std::string& error);
+    // The same for a table's text; `path` only names it in the error.
+    static std::optional<std::map<std::string, std::string>> ParseTable(std::string_view text,
+                                                                        const std::string& path,
+                                                                        std::string& error);
     std::string TablePath(std::string_view code) const;
 
 private:

@@ -1,5 +1,7 @@
 #include "engine/ui/font.h"
 
+#include "engine/io/file_reader.h"
+
 #include "engine/core/log.h"
 #include "engine/ui/utf8.h"
 
@@ -158,12 +160,12 @@ std::span<const int> Font::AtlasSizes() { return kAtlasSizes; }
 std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error)
 {
     auto impl = std::make_unique<Impl>();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "font file " + path + " cannot be opened (the fonts-dejavu-core package provides it)";
+    FileReadResult file = ReadWholeFile(path, FileLimit::kFont, "a font file");
+    if (!file.ok()) {
+        error = "font file " + file.error + " (the fonts-dejavu-core package provides it)";
         return nullptr;
     }
-    impl->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    impl->data.assign(file.text.begin(), file.text.end());
     // stb_truetype trusts the file: anything shorter than a font header is refused before it looks.
     int offset = impl->data.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
