@@ -164,7 +164,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         ->check(CLI::IsMember({"finished", "skipped", "failed"}));
     cli.add_option("--level", o.level,
                    "Start at this level index (0 is the first); it is saved as the current level")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, Brackwater::PlayerPrefsManager::kMaxLevel));
     cli.add_option("--levels", o.levelsDir, "Play the level files of this folder (default assets/levels)");
     cli.add_flag(
         "--check-levels", o.checkLevels,
@@ -423,7 +423,7 @@ int RunApp(const AppOptions& o)
             reason = "max_seconds";
             break;
         }
-        if (o.maxLevels && Brackwater::PlayerPrefsManager::GetLevel() >= firstLevel + *o.maxLevels) {
+        if (o.maxLevels && Brackwater::PlayerPrefsManager::GetLevel() >= int64_t{firstLevel} + *o.maxLevels) {
             reason = "max_levels";
             break;
         }

@@ -51,7 +51,7 @@ engine::GameObject* FindWeapon(engine::Transform& soldier)
 
 void LevelManager::Awake()
 {
-    level = engine::Prefs::GetInt(PlayerPrefsManager::LEVELKEY, 0);
+    level = PlayerPrefsManager::GetLevel();
     // A scene that sets no reward table pays the stair rewards of the game's data files.
     if (bonusScore.empty()) {
         const auto& rewards = engine::Services::config().bonusScore;
@@ -142,7 +142,8 @@ void LevelManager::SpawnLevel()
 
 void LevelManager::SpawnNextLevel()
 {
-    level += 1;
+    // The last level index repeats rather than wrapping round to a negative one.
+    level = PlayerPrefsManager::ClampLevel(static_cast<long long>(level) + 1);
     engine::Prefs::SetInt(PlayerPrefsManager::LEVELKEY, level);
     SpawnLevel();
 }

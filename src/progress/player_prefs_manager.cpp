@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Brackwater {
@@ -75,7 +76,11 @@ void PlayerPrefsManager::SetSoundState(int state) { Prefs::SetInt(SOUNDKEY, stat
 int PlayerPrefsManager::GetVibrationState() { return Prefs::GetInt(VIBRATIONKEY); }
 void PlayerPrefsManager::SetVibrationState(int state) { Prefs::SetInt(VIBRATIONKEY, state); }
 
-int PlayerPrefsManager::GetLevel() { return Prefs::GetInt(LEVELKEY); }
+int PlayerPrefsManager::ClampLevel(long long level)
+{
+    return static_cast<int>(std::clamp<long long>(level, 0, kMaxLevel));
+}
+int PlayerPrefsManager::GetLevel() { return ClampLevel(Prefs::GetInt(LEVELKEY)); }
 void PlayerPrefsManager::SaveLevel(int level) { Prefs::SetInt(LEVELKEY, level); }
 
 } // namespace Brackwater

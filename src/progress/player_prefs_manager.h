@@ -73,6 +73,10 @@ public:
     static int GetVibrationState();
     static void SetVibrationState(int state);
 
+    // The saved level index reads as 0 .. kMaxLevel whatever the file holds: every reader adds to it
+    // (the caption shows it plus 1, the next level is it plus 1), which must not overflow an int.
+    static constexpr int kMaxLevel = 999999;
+    static int ClampLevel(long long level);
     static int GetLevel();
     static void SaveLevel(int level);
 

@@ -5,6 +5,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/mesh_renderer.h"
+#include "progress/player_prefs_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -112,7 +113,7 @@ void MeshGenerator::GenerateMesh(const Array2D<int32_t>& map, const Array2D<floa
 
 void MeshGenerator::ApplyLevelMaterial()
 {
-    int64_t level = int64_t{engine::Prefs::GetInt("LEVEL", 0)} + 1;
+    int64_t level = int64_t{Brackwater::PlayerPrefsManager::GetLevel()} + 1;
     if (level < 1 || level > kMaterialBandLevels) return; // later levels keep the template's material
     auto band = static_cast<size_t>((level - 1) / kLevelsPerMaterial);
     if (!renderer_) {

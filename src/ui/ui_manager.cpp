@@ -534,7 +534,8 @@ void UIManager::SkipLevelCallback() { StartPayAndAdvance(0); }
 void UIManager::OnClickRetryButton()
 {
     static constexpr const char* kRefreshCountKey = "REFRESHCOUNT";
-    int presses = PrefManager::GetInt(kRefreshCountKey, 0) + 1;
+    // A hand-edited count outside 0 .. kFreeRetries would give free retries or overflow.
+    int presses = std::clamp(PrefManager::GetInt(kRefreshCountKey, 0), 0, kFreeRetries) + 1;
     if (presses > kFreeRetries) {
         PrefManager::SetInt(kRefreshCountKey, 0);
         RequestRewardedVideo(retryEvent);

@@ -106,3 +106,21 @@ TEST(LevelCommandLine, LevelOptionSavesTheStartingLevel)
     EXPECT_NE(Sandmarch("--headless --scene demo --max-frames 1 --level -1").exitCode, 0)
         << "a negative level is refused";
 }
+
+TEST(LevelCommandLine, ALevelBeyondTheLastIndexIsRefusedBeforeAnythingIsSaved)
+{
+    struct Case
+    {
+        const char* level;
+        bool accepted;
+    };
+    for (auto c : {Case{"2147483647", false}, Case{"1000000", false}, Case{"-1", false},
+                   Case{"999999", true}, Case{"0", true}}) {
+        SCOPED_TRACE(c.level);
+        TempFolder prefs;
+        ProgramRun run = Sandmarch(std::string("--headless --scene demo --max-frames 1 --level ") + c.level +
+                                   " --prefs-dir " + prefs.path.string());
+        EXPECT_EQ(run.exitCode == 0, c.accepted) << run.exitCode;
+        EXPECT_EQ(fs::exists(prefs.path / "prefs.json"), c.accepted);
+    }
+}

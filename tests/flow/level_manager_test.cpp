@@ -64,6 +64,28 @@ TEST(LevelManagerSpawn, TheNextLevelRequestAdvancesTheStoredIndex)
     EXPECT_EQ(SpawnedLayoutName(f), "Layout 2(Clone)") << "the old layout left the manager at once";
 }
 
+// A hand-edited "LEVEL" at the ends of the int range: the caption (level + 1) and the next level
+// must not overflow, so the stored index reads as 0 .. kMaxLevel and the last index repeats.
+TEST(LevelManagerSpawn, AStoredLevelOutsideItsRangeIsClampedAndNeverOverflows)
+{
+    constexpr int kMax = PlayerPrefsManager::kMaxLevel;
+    struct Case
+    {
+        int stored, read, next;
+    };
+    for (auto c : {Case{2147483647, kMax, kMax}, Case{kMax, kMax, kMax}, Case{kMax - 1, kMax - 1, kMax},
+                   Case{-2147483647 - 1, 0, 1}, Case{-5, 0, 1}, Case{12, 12, 13}}) {
+        SCOPED_TRACE(c.stored);
+        FlowFixture f(FlowOptions{.layouts = 3, .storedLevel = c.stored, .withUi = false});
+        f.Frames(1);
+        EXPECT_EQ(PlayerPrefsManager::GetLevel(), c.read);
+        EXPECT_EQ(f.levels->level, c.read);
+        Brackwater::UIManager::onNextLevelButtonPressed.Invoke();
+        f.Frames(1);
+        EXPECT_EQ(engine::Prefs::GetInt("LEVEL"), c.next);
+    }
+}
+
 TEST(LevelManagerSpawn, ANewAttemptStartsWithEveryStairCounterAtZero)
 {
     FlowFixture f(FlowOptions{.withUi = false});

@@ -329,6 +329,28 @@ TEST(UIManagerGameover, EveryThirdRetryNeedsAVideoAndTheCountSurvivesARestart)
     EXPECT_EQ(engine::Prefs::GetInt("LEVEL"), 0) << "a retry replays the same level";
 }
 
+// A hand-edited count outside 0 .. 2 neither gives free retries (negative) nor overflows (int max):
+// it counts as the nearest valid value.
+TEST(UIManagerGameover, AStoredRetryCountOutsideItsRangeIsClamped)
+{
+    struct Case
+    {
+        int stored;
+        bool freeRetry;
+        int countAfter;
+    };
+    for (auto c : {Case{-1000, true, 1}, Case{-1, true, 1}, Case{1, true, 2}, Case{2, false, 0},
+                   Case{7, false, 0}, Case{2147483647, false, 0}}) {
+        SCOPED_TRACE(c.stored);
+        Started f;
+        engine::Prefs::SetInt("REFRESHCOUNT", c.stored);
+        int loads = f.scene.loadCount();
+        f.InFrame([&] { f.ui->OnClickRetryButton(); });
+        EXPECT_EQ(f.scene.loadCount() - loads, c.freeRetry ? 1 : 0);
+        EXPECT_EQ(engine::Prefs::GetInt("REFRESHCOUNT"), c.countAfter);
+    }
+}
+
 TEST(UIManagerGameover, TheRetryVideoReplaysTheLevel)
 {
     Started f;
