@@ -220,6 +220,13 @@ int RunApp(const AppOptions& o)
         script = std::move(parsed.events);
     }
 
+    if (FilePrefBackend::InUseByAnotherCopy(o.prefsDir)) {
+        std::cerr << "error: Sandmarch is already running with the save folder "
+                  << (o.prefsDir.empty() ? FilePrefBackend::DefaultFolder() : o.prefsDir)
+                  << "; close that copy first (or give this one its own --prefs-dir)\n";
+        return 3;
+    }
+
     // The window comes first: without one there is nothing to play in, and nothing else should start.
     std::unique_ptr<Window> window;
     std::unique_ptr<RenderBackend> renderBackend;
@@ -270,7 +277,18 @@ int RunApp(const AppOptions& o)
     if (o.autoplay) options["autoplay"] = true;
     Trace::Emit("start", {{"version", SANDMARCH_VERSION}, {"seed", seed}, {"options", options}});
 
-    auto store = std::make_unique<PrefStore>(std::make_unique<FilePrefBackend>(o.prefsDir));
+    auto prefsBackend = std::make_unique<FilePrefBackend>(o.prefsDir);
+    const FilePrefBackend& prefsFile = *prefsBackend;
+    auto store = std::make_unique<PrefStore>(std::move(prefsBackend));
+    // Two copies saving into one folder would spoil each other's saves: the second one stops
+    // before it shows anything.
+    if (prefsFile.HeldByAnotherCopy()) {
+        std::cerr << "error: Sandmarch is already running with the save folder " << prefsFile.Folder()
+                  << "; close that copy first (or give this one its own --prefs-dir)\n";
+        Trace::Emit("quit", {{"reason", "save_in_use"}});
+        Trace::Close();
+        return 3;
+    }
     store->SetWriteListener([](const PrefWrite& w) {
         switch (w.kind) {
         case PrefWriteKind::Set:
@@ -313,8 +331,8 @@ int RunApp(const AppOptions& o)
         return 2;
     }
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // A closed terminal (SIGHUP) ends the run like a polite kill: the progress is saved first.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
 
     Brackwater::ShopManager::devShortcuts = o.dev;
     Time::Reset();

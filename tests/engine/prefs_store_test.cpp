@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace engine {
@@ -33,7 +34,8 @@ public:
         for (char& c : name) {
             if (c == '/') c = '_';
         }
-        path = fs::path(::testing::TempDir()) / "sandmarch_prefs" / name;
+        // Per process, so that test runs of other checkouts on the machine never share a folder.
+        path = fs::path(::testing::TempDir()) / ("sandmarch_prefs_" + std::to_string(::getpid())) / name;
         fs::remove_all(path);
         fs::create_directories(path);
     }
@@ -41,6 +43,7 @@ public:
     {
         std::error_code ignored;
         fs::remove_all(path, ignored);
+        fs::remove(path.parent_path(), ignored); // only once the last test's folder is gone
     }
     std::string Str() const { return path.string(); }
     std::string File(const std::string& name) const { return (path / name).string(); }
@@ -62,11 +65,12 @@ void WriteText(const std::string& path, const std::string& text)
     out << text;
 }
 
+// What the store left in its folder, besides the lock file it always keeps.
 std::vector<std::string> FolderEntries(const fs::path& folder)
 {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != "prefs.lock") names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -407,18 +411,7 @@ TEST(FilePrefs, DamagedFileIsMovedAsideReportedOnceAndDefaultsUsed)
         {"truncated", R"({"COINS": 12)"},
         {"array root", "[1, 2, 3]"},
         {"number root", "42"},
-        {"float value", R"({"COINS": 1.5})"},
-        {"float with integer value", R"({"COINS": 120.0})"},
-        {"huge float", R"({"COINS": 1e30})"},
-        {"just above int32", R"({"COINS": 2147483648})"},
-        {"just below int32", R"({"COINS": -2147483649})"},
-        {"beyond 64 bits", R"({"COINS": 123456789012345678901234567890})"},
-        {"bool", R"({"SOUNDS": true})"},
-        {"null", R"({"SOUNDS": null})"},
-        {"array value", R"({"LEVEL": [3]})"},
-        {"object value", R"({"LEVEL": {"n": 3}})"},
         {"nested too deep", deep},
-        {"good keys before a bad one", R"({"COINS": 5, "LEVEL": false})"},
         {"invalid utf-8", "{\"NAME\": \"\xff\"}"},
     };
     for (const auto& c : cases) {
@@ -446,6 +439,139 @@ TEST(FilePrefs, DamagedFileIsMovedAsideReportedOnceAndDefaultsUsed)
         EXPECT_EQ(OpenFileStore(folder.Str())->GetInt("COINS"), 1);
         EXPECT_EQ(ReadText(aside), c.text);
     }
+}
+
+// A hand edit that gets one value wrong costs that value only: it is reported once with what was
+// found, the key starts from its default, every other key keeps its value, and the file as it was is
+// kept beside it before the next save replaces it.
+TEST(FilePrefs, AValueOfTheWrongTypeCostsOnlyItsKey)
+{
+    struct Case
+    {
+        const char* value;
+        const char* found; // in the message
+    };
+    const Case cases[] = {
+        {"null", "\"COINS\" holds null"},
+        {"true", "\"COINS\" holds a boolean"},
+        {"1.5", "\"COINS\" holds the number 1.5, not a whole number"},
+        {"1e30", "\"COINS\" holds the number 1e+30, beyond 32 bits"},
+        {"2147483648", "\"COINS\" holds the number 2147483648, beyond 32 bits"},
+        {"-2147483649", "\"COINS\" holds the number -2147483649, beyond 32 bits"},
+        {"123456789012345678901234567890", "\"COINS\" holds the number 1.2345678901234568e+29, beyond 32 bits"},
+        {"[3]", "\"COINS\" holds an array"},
+        {"{\"n\": 3}", "\"COINS\" holds an object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        TempFolder folder;
+        const std::string file = folder.File("prefs.json");
+        const std::string text = std::string(R"({"CURCHARACTER": 3, "COINS": )") + c.value +
+                                 R"(, "ITEMUNLOCKED3": 1, "LEVEL": 41, "LanguageSaveFile": "de"})";
+        WriteText(file, text);
+        PrefErrors errors;
+        auto backend = std::make_unique<FilePrefBackend>(folder.Str());
+        backend->SetClock([] { return std::int64_t{1700000000}; });
+        PrefStore store(std::move(backend));
+
+        EXPECT_EQ(store.Values(), (PrefMap{{"CURCHARACTER", 3},
+                                           {"ITEMUNLOCKED3", 1},
+                                           {"LEVEL", 41},
+                                           {"LanguageSaveFile", std::string("de")}}));
+        ASSERT_EQ(errors.messages.size(), 1u);
+        EXPECT_NE(errors.messages[0].find(file + ": " + c.found), std::string::npos) << errors.messages[0];
+        EXPECT_NE(errors.messages[0].find(file + ".bad-1700000000"), std::string::npos) << errors.messages[0];
+        EXPECT_EQ(ReadText(file + ".bad-1700000000"), text);
+
+        store.SetInt("LEVEL", 42);
+        ASSERT_TRUE(store.Flush());
+        auto reopened = OpenFileStore(folder.Str());
+        EXPECT_EQ(reopened->GetInt("LEVEL"), 42);
+        EXPECT_EQ(reopened->GetInt("CURCHARACTER"), 3);
+        EXPECT_FALSE(reopened->HasKey("COINS"));
+        EXPECT_EQ(ReadText(file + ".bad-1700000000"), text) << "the kept copy is never replaced";
+    }
+}
+
+// What another tool or a hand edit may write for a number reads as that number, with no complaint.
+TEST(FilePrefs, QuotedNumbersAndWholeFloatsReadAsTheNumberTheySpell)
+{
+    TempFolder folder;
+    WriteText(folder.File("prefs.json"), R"({"COINS": "500", "LEVEL": 2.0, "SOUNDS": " -1 ", "CURCHARACTER": "+4",
+                                            "NAME": "Ada", "BIG": "2147483648"})");
+    PrefErrors errors;
+    auto store = OpenFileStore(folder.Str());
+    EXPECT_EQ(store->GetInt("COINS"), 500);
+    EXPECT_EQ(store->GetInt("LEVEL"), 2);
+    EXPECT_EQ(store->GetInt("SOUNDS"), -1);
+    EXPECT_EQ(store->GetInt("CURCHARACTER"), 4);
+    EXPECT_EQ(store->GetString("COINS"), "500") << "a text stays a text for a text reader";
+    EXPECT_EQ(store->GetInt("NAME", 7), 7);
+    EXPECT_EQ(store->GetInt("BIG", 7), 7) << "beyond 32 bits is no number of the store";
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"prefs.json"});
+}
+
+// A damaged file that cannot be set aside (a read-only folder) must survive the run: saving it over
+// would lose for good whatever the player had in it.
+TEST(FilePrefs, WhenTheDamagedFileCannotBeSetAsideNothingIsSaved)
+{
+    struct Case
+    {
+        const char* name;
+        Step failAt; // the step that fails from the start
+        std::string text;
+    };
+    const Case cases[] = {
+        {"damaged file, rename fails", Step::Rename, "this is not json {"},
+        {"one bad key, the copy cannot be written", Step::Create, R"({"COINS": null, "LEVEL": 9})"},
+        {"one bad key, the copy cannot be synced", Step::Sync, R"({"COINS": null, "LEVEL": 9})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string file = folder.File("prefs.json");
+        WriteText(file, c.text);
+        auto faulty = std::make_shared<FaultyFileSystem>();
+        faulty->failAt = c.failAt;
+        PrefErrors errors;
+        {
+            PrefStore store(std::make_unique<FilePrefBackend>(folder.Str(), faulty));
+            store.SetInt("COINS", 5);
+            EXPECT_FALSE(store.Flush());
+            faulty->failAt = Step::None; // even once the disk works again
+            EXPECT_FALSE(store.Flush());
+        }
+        EXPECT_EQ(ReadText(file), c.text);
+        EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"prefs.json"});
+        ASSERT_EQ(errors.messages.size(), 1u) << "said once, at the start";
+        EXPECT_NE(errors.messages[0].find("this run will not save"), std::string::npos) << errors.messages[0];
+    }
+}
+
+TEST(FilePrefs, ASyntaxErrorIsReportedWithItsLineAndColumn)
+{
+    TempFolder folder;
+    WriteText(folder.File("prefs.json"), "{\n  \"COINS\": 12,\n  oops\n}\n");
+    PrefErrors errors;
+    OpenFileStore(folder.Str());
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_NE(errors.messages[0].find("line 3, column 3"), std::string::npos) << errors.messages[0];
+}
+
+// Each writer has a temporary file of its own; one left by a run that died mid-save goes once the
+// folder is ours.
+TEST(FilePrefs, TemporaryFilesAreNamedPerProcessAndStaleOnesRemoved)
+{
+    TempFolder folder;
+    WriteText(folder.File("prefs.json.tmp"), "{}");
+    WriteText(folder.File("prefs.json.tmp-4000000"), "{}");
+    WriteText(folder.File("prefs.json.bad-1"), "kept");
+    auto store = OpenFileStore(folder.Str());
+    auto& backend = static_cast<FilePrefBackend&>(store->Backend());
+    EXPECT_EQ(backend.TempPath(), folder.File("prefs.json.tmp-" + std::to_string(::getpid())));
+    EXPECT_EQ(FolderEntries(folder.path), std::vector<std::string>{"prefs.json.bad-1"});
+    EXPECT_TRUE(fs::exists(folder.File("prefs.lock")));
 }
 
 TEST(FilePrefs, ValidFilesAtTheEdgesLoad)

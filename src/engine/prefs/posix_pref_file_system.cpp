@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <vector>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +98,79 @@ std::error_code PosixPrefFileSystem::Remove(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0) return LastError();
     return {};
+}
+
+namespace {
+
+// The locks this process holds, by lock file, each with the number of holders.
+struct HeldLock
+{
+    dev_t device;
+    ino_t inode;
+    int fd;
+    int holders;
+};
+std::mutex gLocksMutex;
+std::vector<HeldLock> gLocks;
+
+} // namespace
+
+std::error_code PosixPrefFileSystem::LockFolder(const std::string& path, Handle& handle)
+{
+    handle = -1;
+    int fd = ::open((path + "/prefs.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return LastError();
+    struct stat info
+    {};
+    if (::fstat(fd, &info) != 0) {
+        std::error_code error = LastError();
+        ::close(fd);
+        return error;
+    }
+    std::lock_guard guard(gLocksMutex);
+    for (HeldLock& held : gLocks) {
+        if (held.device == info.st_dev && held.inode == info.st_ino) {
+            ::close(fd); // closing another descriptor of the file keeps a flock of this one
+            ++held.holders;
+            handle = held.fd;
+            return {};
+        }
+    }
+    // The lock belongs to the open file, so it ends with the process however that ends (a kill
+    // included) and never needs cleaning up.
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        std::error_code error = errno == EWOULDBLOCK
+                                    ? std::make_error_code(std::errc::resource_unavailable_try_again)
+                                    : LastError();
+        ::close(fd);
+        return error;
+    }
+    gLocks.push_back({info.st_dev, info.st_ino, fd, 1});
+    handle = fd;
+    return {};
+}
+
+void PosixPrefFileSystem::UnlockFolder(Handle handle)
+{
+    std::lock_guard guard(gLocksMutex);
+    for (auto it = gLocks.begin(); it != gLocks.end(); ++it) {
+        if (it->fd != handle) continue;
+        if (--it->holders == 0) {
+            ::close(it->fd);
+            gLocks.erase(it);
+        }
+        return;
+    }
+}
+
+std::vector<std::string> PosixPrefFileSystem::ListFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    return names;
 }
 
 } // namespace engine

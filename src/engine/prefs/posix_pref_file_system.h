@@ -17,6 +17,10 @@ public:
     std::error_code Rename(const std::string& from, const std::string& to) override;
     std::error_code SyncFolder(const std::string& path) override;
     std::error_code Remove(const std::string& path) override;
+    // flock on <folder>/prefs.lock, a file that stays (it holds nothing).
+    std::error_code LockFolder(const std::string& path, Handle& handle) override;
+    void UnlockFolder(Handle handle) override;
+    std::vector<std::string> ListFolder(const std::string& path) override;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -14,24 +15,41 @@ using Json = nlohmann::json;
 // itself never needs more than the one top-level object.
 constexpr int kMaxPrefNesting = 8;
 
-// Checks the type and range before converting: get<int>() of an out-of-range number is undefined.
-bool ToInt32(const Json& value, std::int32_t& out)
+// Keeps a message to one line whatever the file holds.
+std::string Shortened(std::string_view text, std::size_t shown = 60)
 {
+    if (text.size() <= shown) return std::string(text);
+    return std::string(text.substr(0, shown)) + "...";
+}
+
+// The value as a 32-bit integer, or what is wrong with it. Integers are range-checked before they are
+// converted (get<int>() of an out-of-range number is undefined); a float that is a whole number in
+// range, as a hand edit or another tool may write it (2.0), is the number it spells.
+std::string ToInt32(const Json& value, std::int32_t& out)
+{
+    constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
     if (value.is_number_unsigned()) {
         auto v = value.get<std::uint64_t>();
-        if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) return false;
+        if (v > static_cast<std::uint64_t>(kMax)) return "the number " + value.dump() + ", beyond 32 bits";
         out = static_cast<std::int32_t>(v);
-        return true;
+        return {};
     }
     if (value.is_number_integer()) {
         auto v = value.get<std::int64_t>();
-        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-            return false;
-        }
+        if (v < kMin || v > kMax) return "the number " + value.dump() + ", beyond 32 bits";
         out = static_cast<std::int32_t>(v);
-        return true;
+        return {};
     }
-    return false;
+    if (value.is_number_float()) {
+        double v = value.get<double>();
+        if (!std::isfinite(v) || std::trunc(v) != v) return "the number " + value.dump() + ", not a whole number";
+        if (v < kMin || v > kMax) return "the number " + value.dump() + ", beyond 32 bits";
+        out = static_cast<std::int32_t>(v);
+        return {};
+    }
+    // Arrays and objects are never printed: they may be large.
+    return value.is_boolean() ? "a boolean" : std::string(value.is_null() ? "" : "an ") + value.type_name();
 }
 
 } // namespace
@@ -46,9 +64,15 @@ PrefParseResult ParsePrefText(std::string_view text)
         tooDeep = true;
         return false;
     };
-    Json root = Json::parse(text, limitDepth, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        result.error = "not valid JSON";
+    Json root;
+    try {
+        root = Json::parse(text, limitDepth);
+    } catch (const Json::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
+        std::string what = e.what();
+        if (size_t close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+            what = what.substr(close + 2);
+        result.error = "not valid JSON: " + Shortened(what, 200);
         return result;
     }
     if (tooDeep) {
@@ -63,12 +87,10 @@ PrefParseResult ParsePrefText(std::string_view text)
         std::int32_t number = 0;
         if (value.is_string()) {
             result.values.emplace(key, value.get<std::string>());
-        } else if (ToInt32(value, number)) {
+        } else if (std::string wrong = ToInt32(value, number); wrong.empty()) {
             result.values.emplace(key, number);
         } else {
-            result.values.clear();
-            result.error = "the value of \"" + key + "\" is not an integer in 32-bit range or a string";
-            return result;
+            result.problems.push_back("\"" + Shortened(key) + "\" holds " + wrong);
         }
     }
     return result;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 
@@ -36,6 +37,24 @@ public:
     // Makes the folder's entries (a rename into it) durable.
     virtual std::error_code SyncFolder(const std::string& path) = 0;
     virtual std::error_code Remove(const std::string& path) = 0;
+
+    // Takes an exclusive lock on the folder until UnlockFolder; another process holding it gives
+    // std::errc::resource_unavailable_try_again at once. Within one process the lock is shared, so
+    // a test may open a second store on a folder while the first still lives. A file system that
+    // stands in for a disk in tests holds no lock and always succeeds.
+    virtual std::error_code LockFolder(const std::string& path, Handle& handle)
+    {
+        (void)path;
+        handle = -1;
+        return {};
+    }
+    virtual void UnlockFolder(Handle handle) { (void)handle; }
+    // The names of the entries of a folder (no path); empty when it cannot be listed.
+    virtual std::vector<std::string> ListFolder(const std::string& path)
+    {
+        (void)path;
+        return {};
+    }
 };
 
 } // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/prefs/pref_store.h"
 
+#include "engine/core/log.h"
 #include "engine/prefs/memory_pref_backend.h"
+
+#include <charconv>
 
 namespace engine {
 
@@ -18,16 +21,40 @@ std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t def) const
 {
     auto it = values.find(key);
     if (it == values.end()) return def;
-    const auto* number = std::get_if<std::int32_t>(&it->second);
-    return number ? *number : def;
+    if (const auto* number = std::get_if<std::int32_t>(&it->second)) return *number;
+    // A hand edit may quote a number ("500"): it is read as the number it spells.
+    const std::string& text = std::get<std::string>(it->second);
+    if (std::optional<std::int32_t> spelled = SpelledInt(text)) return *spelled;
+    ReportOtherType(key, "the text \"" + (text.size() > 40 ? text.substr(0, 40) + "..." : text) +
+                             "\", not a number; reading " + std::to_string(def));
+    return def;
+}
+
+std::optional<std::int32_t> PrefStore::SpelledInt(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+void PrefStore::ReportOtherType(std::string_view key, const std::string& what) const
+{
+    if (reportedKeys.contains(key)) return;
+    reportedKeys.emplace(key);
+    Log::Warning("prefs", "\"" + std::string(key) + "\" holds " + what);
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const
 {
     auto it = values.find(key);
     if (it == values.end()) return std::string(def);
-    const auto* text = std::get_if<std::string>(&it->second);
-    return text ? *text : std::string(def);
+    if (const auto* text = std::get_if<std::string>(&it->second)) return *text;
+    ReportOtherType(key, "a number, not a text; reading \"" + std::string(def) + "\"");
+    return std::string(def);
 }
 
 bool PrefStore::HasKey(std::string_view key) const { return values.find(key) != values.end(); }

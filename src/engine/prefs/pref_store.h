@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -45,7 +47,8 @@ public:
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;
 
-    // A key that is missing or holds the other type reads as the default.
+    // A key that is missing or holds the other type reads as the default (an other type is logged
+    // once per key); a text that spells a 32-bit integer ("500") reads as that number.
     std::int32_t GetInt(std::string_view key, std::int32_t def = 0) const;
     std::string GetString(std::string_view key, std::string_view def = "") const;
     bool HasKey(std::string_view key) const;
@@ -66,14 +69,19 @@ public:
     const PrefMap& Values() const { return values; }
     PrefBackend& Backend() { return *backend; }
 
+    // The integer a whole text spells ("500", "-3", " 7 "), if any.
+    static std::optional<std::int32_t> SpelledInt(std::string_view text);
+
 private:
     void Set(std::string_view key, PrefValue value);
+    void ReportOtherType(std::string_view key, const std::string& what) const;
     void Notify(PrefWriteKind kind, std::string_view key, const PrefValue* value) const;
 
     std::unique_ptr<PrefBackend> backend;
     PrefMap values;
     bool dirty = false;
     WriteListener writeListener;
+    mutable std::set<std::string, std::less<>> reportedKeys;
 };
 
 } // namespace engine
