@@ -310,6 +310,33 @@ bool SameFile(const std::string& a, const std::string& b)
     return pa == pb;
 }
 
+// Why `path` must not be replaced by a carve output, or empty when it may be: only a new name or a
+// regular file that is not a level file is replaced (a device, a FIFO or a folder in its place, or a
+// link to one, would be swapped for a plain file; a level file would lose everything but its sand).
+std::string RefusedOutput(const std::string& option, const std::string& path)
+{
+    std::error_code ec;
+    fs::file_status self = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(self)) return {}; // a new file
+    fs::file_status target = fs::status(path, ec);
+    if (fs::is_symlink(self) && !fs::exists(target))
+        return option + " " + path + " is a link to nothing; name the file itself";
+    if (!fs::is_regular_file(target))
+        return option + " " + path + " is " + engine::DescribeFileType(path) +
+               "; only a regular file is replaced";
+    engine::FileReadResult file = engine::ReadWholeFile(path, engine::FileLimit::kLevel);
+    if (!file.ok()) return {}; // larger than any level file: not one the game would read
+    // Only the top-level keys matter; what lies deeper is dropped as it is parsed.
+    json existing = json::parse(
+        file.text, [](int depth, json::parse_event_t, json&) { return depth <= 2; },
+        /*allow_exceptions=*/false);
+    if (!existing.is_discarded() && existing.is_object() &&
+        (existing.contains("objects") || existing.contains("levelData")))
+        return option + " " + path +
+               " is a level file; write the terrain elsewhere and paste it into the level's levelData";
+    return {};
+}
+
 int64_t DugTiles(const std::vector<MeshGridData>& records)
 {
     int64_t dug = 0;
@@ -527,6 +554,9 @@ CarveRunResult CarveCommand::Run(const CarveOptions& o)
         blank->meshGridsDatas.resize(static_cast<size_t>(blank->terrainSettings.meshGridCount()));
         terrain = blank;
     }
+    for (const auto& [option, path] : {std::pair{"--out", o.outFile}, std::pair{"--mesh", o.meshFile}})
+        if (!path.empty())
+            if (std::string e = RefusedOutput(option, path); !e.empty()) return fail(2, e);
     const TerrainSettings& layout = terrain->terrainSettings;
     auto meshGridCount = static_cast<size_t>(layout.meshGridCount());
     if (terrain->meshGridsDatas.size() > meshGridCount)

@@ -6,6 +6,8 @@
 #include "terrain/terrain_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -397,6 +399,67 @@ TEST(CarveCommand, RefusedInputsWriteNothing)
     // Nothing half-written was left beside the outputs either.
     for (const fs::directory_entry& e : fs::directory_iterator(dir.path))
         EXPECT_EQ(e.path().filename().string().find(".carving"), std::string::npos) << e.path();
+}
+
+// An output in the place of a level file, a device, a FIFO or a folder (or a link to one) is refused
+// before anything is carved; the thing itself is left as it was.
+TEST(CarveCommand, OnlyANewNameOrARegularNonLevelFileIsReplaced)
+{
+    TempDir dir;
+    std::string terrain = TerrainDataJson::Write(Blank(1, 1, 5, 0.5f)).dump();
+    std::string good = dir.Write("terrain.json", terrain);
+    std::string strokes = dir.Write("s.txt", "0 0\n");
+    const std::string level = dir.Write("01-level.json", R"({"format": 1, "objects": [{"prefab": "Castle"}]})");
+    const std::string fifo = dir.At("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir.At("folder"));
+    fs::create_symlink("/dev/null", dir.At("null-link"));
+    fs::create_symlink(level, dir.At("level-link"));
+    fs::create_symlink(dir.At("gone"), dir.At("dangling"));
+
+    struct Case
+    {
+        const char* name;
+        std::string out;
+        std::string mesh;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"level file", level, "", "is a level file"},
+        {"link to a level file", dir.At("level-link"), "", "is a level file"},
+        {"device", "/dev/null", "", "/dev/null is a device; only a regular file is replaced"},
+        {"link to a device", dir.At("null-link"), "", "null-link is a device"},
+        {"FIFO", fifo, "", "fifo is a FIFO"},
+        {"folder", dir.At("folder"), "", "folder is a folder"},
+        {"dangling link", dir.At("dangling"), "", "is a link to nothing"},
+        {"mesh over a level file", dir.At("out.json"), level, "--mesh " + level + " is a level file"},
+    };
+    const std::string levelBefore = ReadText(level);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CarveOptions o;
+        o.terrainFile = good;
+        o.strokesFile = strokes;
+        o.radius = 1;
+        o.outFile = c.out;
+        o.meshFile = c.mesh;
+        CarveRunResult run = CarveCommand::Run(o);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.error.find(c.expected), std::string::npos) << run.error;
+        EXPECT_EQ(ReadText(level), levelBefore);
+        EXPECT_TRUE(fs::is_fifo(fifo));
+        EXPECT_TRUE(fs::is_symlink(dir.At("null-link")));
+        EXPECT_FALSE(fs::exists(dir.At("out.json")));
+    }
+    // A regular file that is no level file, such as an earlier carve, is replaced as before.
+    std::string earlier = dir.Write("earlier.json", "{\"terrainSettings\": {}}");
+    CarveOptions o;
+    o.terrainFile = good;
+    o.strokesFile = strokes;
+    o.radius = 1;
+    o.outFile = earlier;
+    EXPECT_EQ(CarveCommand::Run(o).exitCode, 0);
+    EXPECT_NE(ReadText(earlier), "{\"terrainSettings\": {}}");
 }
 
 TEST(CarveCommand, LevelFileIsCarvedFromItsLevelDataAndATerrainFileInPlace)
