@@ -276,6 +276,38 @@ private:
             Refuse("/objects", "holds " + std::to_string(objects.size()) + " objects, at most " +
                                    std::to_string(LevelFormat::kMaxObjects) + " are read");
         for (size_t i = 0; i < objects.size(); ++i) ReadObject(objects[i], Child("/objects", i));
+        CheckCounts();
+    }
+
+    void CheckCounts()
+    {
+        std::size_t units = 0, props = 0;
+        for (size_t i = 0; i < definitions_.size(); ++i) {
+            switch (definitions_[i]->role) {
+            case PrefabRole::Prop:
+                ++props;
+                break;
+            case PrefabRole::CrowdParent:
+                units += static_cast<std::size_t>(std::max(0, level_.objects[i].params.Int("count")));
+                break;
+            case PrefabRole::EnemyGroup:
+                break;
+            case PrefabRole::Walker:
+            case PrefabRole::Recruit:
+            case PrefabRole::Enemy:
+            case PrefabRole::Boss:
+                ++units;
+                break;
+            }
+        }
+        if (units > LevelFormat::kMaxUnits)
+            Refuse("/objects", "places " + std::to_string(units) +
+                                   " units (soldiers, recruits, enemies, the boss and the starting crowd's "
+                                   "count), at most " +
+                                   std::to_string(LevelFormat::kMaxUnits) + " can be played");
+        if (props > LevelFormat::kMaxProps)
+            Refuse("/objects", "places " + std::to_string(props) + " props, at most " +
+                                   std::to_string(LevelFormat::kMaxProps) + " can be played");
     }
 
     void ReadObject(const json& o, const std::string& path)

@@ -73,7 +73,12 @@ public:
     static constexpr int kVersion = 1;
     static constexpr int kMaxDepth = 16; // arrays and objects inside each other
     static constexpr std::size_t kMaxFileBytes = engine::FileLimit::kLevel;
-    static constexpr std::size_t kMaxObjects = 20000;
+    // What the game can play at a steady frame rate: units (soldiers, recruits, enemies, the boss and
+    // the starting crowd's count) and props (everything that is neither a unit nor a container).
+    static constexpr std::size_t kMaxUnits = 2000;
+    static constexpr std::size_t kMaxProps = 500;
+    // Bounds the work of reading a list before it is counted by kind.
+    static constexpr std::size_t kMaxObjects = 3000;
     static constexpr std::size_t kMaxNameLength = 100;
     static constexpr double kMaxCoordinate = 100000.0; // world units, and degrees
     static constexpr double kMaxScale = 1000.0;
