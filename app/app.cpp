@@ -48,12 +48,15 @@ std::atomic<bool> gStopSignal{false};
 
 void OnSignal(int) { gStopSignal = true; }
 
+// The folder of the windowed run's log; empty when there is no home to put it in (a log under
+// whatever folder the game was started from would be a surprise).
 std::string StateFolder()
 {
     const char* state = std::getenv("XDG_STATE_HOME");
     if (state && state[0] == '/') return std::string(state) + "/sandmarch";
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : ".") + "/.local/state/sandmarch";
+    if (!home || home[0] != '/') return {};
+    return std::string(home) + "/.local/state/sandmarch";
 }
 
 bool HasDisplay()
@@ -203,10 +206,15 @@ int RunApp(const AppOptions& o)
     using namespace engine;
     if (!o.levelsDir.empty()) LevelLoader::SetFolder(o.levelsDir);
     if (!o.logFile.empty()) {
-        if (!Log::OpenFile(o.logFile))
-            std::cerr << "warning: cannot write the log file " << o.logFile << "\n";
+        if (std::string error = Log::OpenFile(o.logFile, false); !error.empty()) {
+            std::cerr << "error: cannot write the log file " << o.logFile << ": " << error << "\n";
+            return 2;
+        }
     } else if (!o.headless) {
-        Log::OpenFile(StateFolder() + "/sandmarch.log");
+        if (std::string folder = StateFolder(); folder.empty())
+            Log::Warning("app", "neither XDG_STATE_HOME nor HOME names a folder: this run keeps no log file");
+        else if (std::string error = Log::OpenFile(folder + "/sandmarch.log", true); !error.empty())
+            Log::Warning("app", "cannot write the log file " + folder + "/sandmarch.log: " + error);
     }
 
     // Scripted input is checked before anything starts, so a typo never runs half a script.

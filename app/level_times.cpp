@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 
 namespace sandmarch {
@@ -28,6 +29,10 @@ LevelTimes::~LevelTimes() { Close(); }
 std::string LevelTimes::Open(const std::string& path)
 {
     Close();
+    // Never makes a missing folder: a typo in the path is refused, not turned into new folders.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (!folder.empty() && !std::filesystem::is_directory(folder))
+        return "cannot write the level times file " + path + ": the folder " + folder.string() + " does not exist";
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return "cannot write the level times file " + path + ": " + std::strerror(errno);
     return "";

@@ -3,6 +3,7 @@
 #include "content/character_library.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/io/file_reader.h"
 #include "engine/services/asset_path.h"
 
 #include <algorithm>
@@ -56,13 +57,22 @@ std::vector<std::string> LevelLoader::ListLevelFiles(const std::string& folder,
     std::vector<std::string> names;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
-        problems.push_back(folder + ": no such folder of levels");
+        const std::string found = engine::DescribeFileType(folder);
+        problems.push_back(folder + (found == "nothing" ? ": no such folder of levels"
+                                                        : ": is " + found + ", not a folder of levels"));
         return {};
     }
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::error_code fileEc;
-        if (!it->is_regular_file(fileEc)) continue;
         std::string name = it->path().filename().string();
+        if (!it->is_regular_file(fileEc)) {
+            // Said once each, so a level file that is really a folder or a broken link is not
+            // silently missing from play.
+            const std::string found = engine::DescribeFileType(it->path().string());
+            problems.push_back(Display(folder, name) + ": " +
+                               (found == "nothing" ? "a link to nothing" : found) + ", not a level file; not played");
+            continue;
+        }
         if (!name.ends_with(".json")) continue;
         if (LevelFormat::IsLevelFileName(name))
             names.push_back(name);

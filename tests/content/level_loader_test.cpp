@@ -15,6 +15,10 @@
 #include "flow/level.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
@@ -189,6 +193,39 @@ TEST_F(LevelLoader_Folder, MissingOrEmptyFolderIsAProblem)
         EXPECT_EQ(loaded.problems[0].rfind(folder + ": ", 0), 0u) << loaded.problems[0];
     }
     EXPECT_EQ(engine::Log::ErrorCount(), 2) << "no playable layout, once per folder";
+}
+
+// Entries that cannot be level files are each named once, so none goes missing from play unnoticed;
+// a file given where the folder belongs is called what it is.
+TEST_F(LevelLoader_Folder, OddEntriesAreEachReportedAndAFileIsNotAFolder)
+{
+    TempFolder dir;
+    std::ifstream sample(engine::AssetPath("levels/01-first-march.json"));
+    std::stringstream text;
+    text << sample.rdbuf();
+    dir.Write("01-good.json", text.str());
+    ASSERT_EQ(::mkfifo((dir.path / "02-fifo.json").c_str(), 0600), 0);
+    fs::create_directory(dir.path / "03-folder.json");
+    fs::create_symlink(dir.path / "gone.json", dir.path / "04-dangling.json");
+    fs::create_symlink(dir.path / "01-good.json", dir.path / "05-link.json");
+
+    const int warningsBefore = engine::Log::WarningCount();
+    LevelFolderResult loaded = LevelLoader::LoadFolder(dir.path.string(), prefabs, templates);
+    EXPECT_EQ(loaded.layouts.size(), 2u) << "the good file and the link to it";
+    std::vector<std::string> expected = {(dir.path / "02-fifo.json").string() + ": a FIFO, not a level file",
+                                         (dir.path / "03-folder.json").string() + ": a folder, not a level file",
+                                         (dir.path / "04-dangling.json").string() + ": a link to nothing"};
+    ASSERT_EQ(loaded.problems.size(), expected.size());
+    for (const std::string& e : expected)
+        EXPECT_TRUE(std::any_of(loaded.problems.begin(), loaded.problems.end(),
+                                [&](const std::string& p) { return p.rfind(e, 0) == 0; }))
+            << e;
+    EXPECT_EQ(engine::Log::WarningCount() - warningsBefore, 3);
+
+    std::vector<std::string> problems;
+    LevelLoader::ListLevelFiles((dir.path / "01-good.json").string(), problems);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], (dir.path / "01-good.json").string() + ": is a file, not a folder of levels");
 }
 
 TEST(LevelLoader_Play, ClonedLayoutCompletesWhenItsGroupsEmpty)

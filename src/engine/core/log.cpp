@@ -87,18 +87,24 @@ void Log::Write(LogLevel level, std::string_view channel, std::string_view messa
     s.inListener = false;
 }
 
-bool Log::OpenFile(const std::string& path)
+std::string Log::OpenFile(const std::string& path, bool createFolder)
 {
     try {
         // A bare file name has no folder to make (and creating "" fails).
         const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        if (!folder.empty()) std::filesystem::create_directories(folder);
+        if (!folder.empty()) {
+            // The file sink would make missing folders itself; a typo in a path must not.
+            if (createFolder)
+                std::filesystem::create_directories(folder);
+            else if (!std::filesystem::is_directory(folder))
+                return "the folder " + folder.string() + " does not exist";
+        }
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
         sink->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
         State().logger->sinks().push_back(sink);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        return {};
+    } catch (const std::exception& e) {
+        return e.what();
     }
 }
 

@@ -25,8 +25,10 @@ public:
     static void Error(std::string_view channel, std::string_view message);
     static void Write(LogLevel level, std::string_view channel, std::string_view message);
 
-    // Adds a file sink next to stderr (the folder is created). Returns false when it cannot be opened.
-    static bool OpenFile(const std::string& path);
+    // Adds a file sink next to stderr. The game's own log folder is created (createFolder); a file
+    // the user named must be in a folder that exists. Returns the reason it cannot be opened, empty
+    // on success.
+    static std::string OpenFile(const std::string& path, bool createFolder);
     // Quiet mode keeps info lines off stderr (tests, benchmarks); warnings and errors still show.
     static void SetQuiet(bool quiet);
 
