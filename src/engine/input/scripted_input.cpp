@@ -23,6 +23,17 @@ std::vector<std::string> Split(const std::string& line)
     return words;
 }
 
+// A word of the script in a message, cut short: a line of junk must not become a huge log line.
+std::string Cut(const std::string& word)
+{
+    constexpr std::size_t kShown = 40;
+    return word.size() <= kShown ? word : word.substr(0, kShown) + "...";
+}
+std::string Quoted(const std::string& word) { return "'" + Cut(word) + "'"; }
+
+// Longer drags would not end within any run; beyond a float's range they would not even convert.
+constexpr double kMaxDragSeconds = 3600.0;
+
 std::optional<double> Number(const std::string& word)
 {
     double value = 0.0;
@@ -75,25 +86,25 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         ScriptedEvent e;
         e.line = number;
         auto t = Number(w[0]);
-        if (!t || *t < 0) return fail("time '" + w[0] + "' is not a number of seconds >= 0");
+        if (!t || *t < 0) return fail("time " + Quoted(w[0]) + " is not a number of seconds >= 0");
         e.t = *t;
         if (w.size() < 2) return fail("missing event after the time");
         const std::string& verb = w[1];
         // Reads `count` numbers after the verb, each a window fraction 0..1 unless `anyRange`.
         auto numbers = [&](size_t count, std::vector<double>& out) -> std::string {
             if (w.size() != 2 + count)
-                return "'" + verb + "' takes " + std::to_string(count) + " numbers, got " +
+                return Quoted(verb) + " takes " + std::to_string(count) + " numbers, got " +
                        std::to_string(w.size() - 2);
             for (size_t i = 0; i < count; ++i) {
                 auto v = Number(w[2 + i]);
-                if (!v) return "'" + w[2 + i] + "' is not a number";
+                if (!v) return Quoted(w[2 + i]) + " is not a number";
                 out.push_back(*v);
             }
             return {};
         };
         auto fractions = [&](const std::vector<double>& v, size_t count) -> std::string {
             for (size_t i = 0; i < count; ++i)
-                if (v[i] < 0.0 || v[i] > 1.0) return "position " + w[2 + i] + " is outside 0..1";
+                if (v[i] < 0.0 || v[i] > 1.0) return "position " + Cut(w[2 + i]) + " is outside 0..1";
             return {};
         };
         std::vector<double> v;
@@ -107,18 +118,20 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
         } else if (verb == "drag") {
             e.kind = ScriptedEvent::Kind::Drag;
             if (!(err = numbers(5, v)).empty() || !(err = fractions(v, 4)).empty()) return fail(err);
-            if (v[4] < 0.0) return fail("drag length " + w[6] + " is negative");
+            if (v[4] < 0.0) return fail("drag length " + Cut(w[6]) + " is negative");
+            if (v[4] > kMaxDragSeconds)
+                return fail("drag length " + Cut(w[6]) + " is longer than an hour");
             e.a = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             e.b = {static_cast<float>(v[2]), static_cast<float>(v[3])};
             e.seconds = static_cast<float>(v[4]);
         } else if (verb == "up" || verb == "quit") {
             e.kind = verb == "up" ? ScriptedEvent::Kind::Up : ScriptedEvent::Kind::Quit;
-            if (w.size() != 2) return fail("'" + verb + "' takes no arguments");
+            if (w.size() != 2) return fail(Quoted(verb) + " takes no arguments");
         } else if (verb == "key") {
             e.kind = ScriptedEvent::Kind::Key;
             if (w.size() != 3) return fail("'key' takes one key name");
             auto key = KeyFromName(w[2]);
-            if (!key) return fail("unknown key '" + w[2] + "'");
+            if (!key) return fail("unknown key " + Quoted(w[2]));
             e.key = *key;
         } else if (verb == "button") {
             e.kind = ScriptedEvent::Kind::Button;
@@ -128,7 +141,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
             for (size_t i = 3; i < w.size(); ++i) name += " " + w[i];
             e.name = name;
         } else {
-            return fail("unknown event '" + verb + "'");
+            return fail("unknown event " + Quoted(verb));
         }
         result.events.push_back(e);
     }
