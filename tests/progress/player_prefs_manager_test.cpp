@@ -83,7 +83,9 @@ TEST_F(SavedProgress, EachAccessorPairUsesItsOwnKeyAndNoOther)
         EXPECT_EQ(Prefs::Current().Values().size(), 1u);
         EXPECT_EQ(accessor.get(), 37);
         Prefs::SetInt(accessor.key, -2);
-        EXPECT_EQ(accessor.get(), -2) << "reads what was stored under the key by anyone";
+        // The level index alone reads within its range (0 .. kMaxLevel), whoever stored it.
+        EXPECT_EQ(accessor.get(), accessor.key == PlayerPrefsManager::LEVELKEY ? 0 : -2)
+            << "reads what was stored under the key by anyone";
     }
 }
 
@@ -158,8 +160,9 @@ TEST_F(SavedProgress, GetBoolIsTrueExactlyForOne)
         {"-1", [] { Prefs::SetInt("B", -1); }, true, false},
         {"missing, default true", [] {}, true, true},
         {"missing, default false", [] {}, false, false},
-        {"a string, default true", [] { Prefs::SetString("B", "1"); }, true, true},
-        {"a string, default false", [] { Prefs::SetString("B", "1"); }, false, false},
+        {"a string, default true", [] { Prefs::SetString("B", "yes"); }, true, true},
+        {"a string, default false", [] { Prefs::SetString("B", "yes"); }, false, false},
+        {"a number in quotes reads as the number", [] { Prefs::SetString("B", "1"); }, false, true},
         {"SetBool true", [] { PrefManager::SetBool("B", true); }, false, true},
         {"SetBool false", [] { PrefManager::SetBool("B", false); }, true, false},
     };

@@ -215,8 +215,9 @@ TEST(MeshGenerator, SurfaceMaterialFollowsTheLevelInBandsOfFive)
         int savedLevel;
         int expectedBand;
     }; // -1: the material is left as it was
-    const Case cases[] = {{0, 0},  {4, 0},   {5, 1},   {9, 1},        {24, 4}, {45, 9},
-                          {49, 9}, {50, -1}, {-1, -1}, {INT_MAX, -1}, {-7, -1}};
+    // A negative saved level reads as level 0, the one that is played.
+    const Case cases[] = {{0, 0},  {4, 0},   {5, 1},  {9, 1},        {24, 4}, {45, 9},
+                          {49, 9}, {50, -1}, {-1, 0}, {INT_MAX, -1}, {-7, 0}};
     for (auto [savedLevel, band] : cases) {
         TerrainFixture f;
         MeshGrid& grid = MakeGrid(f, 5, 0.5f);
