@@ -102,7 +102,8 @@ struct LoadedTerrain
 LoadedTerrain LoadTerrain(const std::string& path)
 {
     LoadedTerrain loaded;
-    std::optional<std::string> text = ReadFile(path, CarveCommand::kMaxTerrainFileBytes, "a terrain file", loaded.error);
+    std::optional<std::string> text =
+        ReadFile(path, CarveCommand::kMaxTerrainFileBytes, "a terrain file", loaded.error);
     if (!text) return loaded;
     json parsed;
     try {
@@ -485,7 +486,8 @@ CarveRunResult CarveCommand::Run(const CarveOptions& o)
                                        " past the layout are not used and not written");
 
     std::string readError;
-    std::optional<std::string> strokesText = ReadFile(o.strokesFile, kMaxStrokesFileBytes, "a strokes file", readError);
+    std::optional<std::string> strokesText =
+        ReadFile(o.strokesFile, kMaxStrokesFileBytes, "a strokes file", readError);
     if (!strokesText) return fail(2, readError);
     StrokesParseResult strokes = ParseStrokes(*strokesText, o.strokesFile);
     if (!strokes.ok()) return fail(2, strokes.error);

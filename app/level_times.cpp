@@ -32,7 +32,8 @@ std::string LevelTimes::Open(const std::string& path)
     // Never makes a missing folder: a typo in the path is refused, not turned into new folders.
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty() && !std::filesystem::is_directory(folder))
-        return "cannot write the level times file " + path + ": the folder " + folder.string() + " does not exist";
+        return "cannot write the level times file " + path + ": the folder " + folder.string() +
+               " does not exist";
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) return "cannot write the level times file " + path + ": " + std::strerror(errno);
     return "";

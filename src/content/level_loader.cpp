@@ -70,7 +70,8 @@ std::vector<std::string> LevelLoader::ListLevelFiles(const std::string& folder,
             // silently missing from play.
             const std::string found = engine::DescribeFileType(it->path().string());
             problems.push_back(Display(folder, name) + ": " +
-                               (found == "nothing" ? "a link to nothing" : found) + ", not a level file; not played");
+                               (found == "nothing" ? "a link to nothing" : found) +
+                               ", not a level file; not played");
             continue;
         }
         if (!name.ends_with(".json")) continue;

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -409,7 +409,8 @@ TEST(CarveCommand, OnlyANewNameOrARegularNonLevelFileIsReplaced)
     std::string terrain = TerrainDataJson::Write(Blank(1, 1, 5, 0.5f)).dump();
     std::string good = dir.Write("terrain.json", terrain);
     std::string strokes = dir.Write("s.txt", "0 0\n");
-    const std::string level = dir.Write("01-level.json", R"({"format": 1, "objects": [{"prefab": "Castle"}]})");
+    const std::string level =
+        dir.Write("01-level.json", R"({"format": 1, "objects": [{"prefab": "Castle"}]})");
     const std::string fifo = dir.At("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     fs::create_directory(dir.At("folder"));

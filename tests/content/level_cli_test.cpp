@@ -114,8 +114,8 @@ TEST(LevelCommandLine, ALevelBeyondTheLastIndexIsRefusedBeforeAnythingIsSaved)
         const char* level;
         bool accepted;
     };
-    for (auto c : {Case{"2147483647", false}, Case{"1000000", false}, Case{"-1", false},
-                   Case{"999999", true}, Case{"0", true}}) {
+    for (auto c : {Case{"2147483647", false}, Case{"1000000", false}, Case{"-1", false}, Case{"999999", true},
+                   Case{"0", true}}) {
         SCOPED_TRACE(c.level);
         TempFolder prefs;
         ProgramRun run = Sandmarch(std::string("--headless --scene demo --max-frames 1 --level ") + c.level +

@@ -248,25 +248,24 @@ TEST(LevelFormat, UnitsAndPropsAreLimitedToWhatCanBePlayed)
         const char* refusal; // none: read
     };
     const Case cases[] = {
-        {1987, 0, nullptr},
-        {1988, 0, "/objects: places 2001 units"},
-        {0, 491, nullptr},
-        {0, 492, "/objects: places 501 props, at most 500"},
-        {1987, 491, nullptr},
-        {2987, 0, "/objects: holds 3001 objects, at most 3000"},
+        {1987, 0, nullptr},   {1988, 0, "/objects: places 2001 units"},
+        {0, 491, nullptr},    {0, 492, "/objects: places 501 props, at most 500"},
+        {1987, 491, nullptr}, {2987, 0, "/objects: holds 3001 objects, at most 3000"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.enemies) + " enemies, " + std::to_string(c.rocks) + " rocks");
         json level = Sample();
         for (int i = 0; i < c.enemies; ++i)
             level["objects"].push_back({{"prefab", "Enemy"}, {"parent", "Enemies"}, {"position", {0, 0, 0}}});
-        for (int i = 0; i < c.rocks; ++i) level["objects"].push_back({{"prefab", "Rock"}, {"position", {7, -1, 44}}});
+        for (int i = 0; i < c.rocks; ++i)
+            level["objects"].push_back({{"prefab", "Rock"}, {"position", {7, -1, 44}}});
         LevelReadResult read = LevelFormat::ReadText(level.dump(), kFile, Registry());
         if (!c.refusal) {
             EXPECT_TRUE(read.ok()) << read.error;
         } else {
             EXPECT_FALSE(read.ok());
-            EXPECT_NE(read.error.find(std::string(kFile) + ": " + c.refusal), std::string::npos) << read.error;
+            EXPECT_NE(read.error.find(std::string(kFile) + ": " + c.refusal), std::string::npos)
+                << read.error;
         }
     }
 }

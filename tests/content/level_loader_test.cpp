@@ -18,8 +18,8 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -213,13 +213,14 @@ TEST_F(LevelLoader_Folder, OddEntriesAreEachReportedAndAFileIsNotAFolder)
     LevelFolderResult loaded = LevelLoader::LoadFolder(dir.path.string(), prefabs, templates);
     EXPECT_EQ(loaded.layouts.size(), 2u) << "the good file and the link to it";
     std::vector<std::string> expected = {(dir.path / "02-fifo.json").string() + ": a FIFO, not a level file",
-                                         (dir.path / "03-folder.json").string() + ": a folder, not a level file",
+                                         (dir.path / "03-folder.json").string() +
+                                             ": a folder, not a level file",
                                          (dir.path / "04-dangling.json").string() + ": a link to nothing"};
     ASSERT_EQ(loaded.problems.size(), expected.size());
     for (const std::string& e : expected)
-        EXPECT_TRUE(std::any_of(loaded.problems.begin(), loaded.problems.end(),
-                                [&](const std::string& p) { return p.rfind(e, 0) == 0; }))
-            << e;
+        EXPECT_TRUE(std::any_of(loaded.problems.begin(), loaded.problems.end(), [&](const std::string& p) {
+            return p.rfind(e, 0) == 0;
+        })) << e;
     EXPECT_EQ(engine::Log::WarningCount() - warningsBefore, 3);
 
     std::vector<std::string> problems;

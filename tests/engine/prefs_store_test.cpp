@@ -458,7 +458,8 @@ TEST(FilePrefs, AValueOfTheWrongTypeCostsOnlyItsKey)
         {"1e30", "\"COINS\" holds the number 1e+30, beyond 32 bits"},
         {"2147483648", "\"COINS\" holds the number 2147483648, beyond 32 bits"},
         {"-2147483649", "\"COINS\" holds the number -2147483649, beyond 32 bits"},
-        {"123456789012345678901234567890", "\"COINS\" holds the number 1.2345678901234568e+29, beyond 32 bits"},
+        {"123456789012345678901234567890",
+         "\"COINS\" holds the number 1.2345678901234568e+29, beyond 32 bits"},
         {"[3]", "\"COINS\" holds an array"},
         {"{\"n\": 3}", "\"COINS\" holds an object"},
     };
@@ -497,7 +498,8 @@ TEST(FilePrefs, AValueOfTheWrongTypeCostsOnlyItsKey)
 TEST(FilePrefs, QuotedNumbersAndWholeFloatsReadAsTheNumberTheySpell)
 {
     TempFolder folder;
-    WriteText(folder.File("prefs.json"), R"({"COINS": "500", "LEVEL": 2.0, "SOUNDS": " -1 ", "CURCHARACTER": "+4",
+    WriteText(folder.File("prefs.json"),
+              R"({"COINS": "500", "LEVEL": 2.0, "SOUNDS": " -1 ", "CURCHARACTER": "+4",
                                             "NAME": "Ada", "BIG": "2147483648"})");
     PrefErrors errors;
     auto store = OpenFileStore(folder.Str());

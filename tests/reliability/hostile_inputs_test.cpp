@@ -33,7 +33,8 @@ TEST(HostileInputs, FilesThatAreNotFilesAndMissingFoldersAreRefusedAtStart)
         {"--input /etc", "/etc: is a folder, not a regular file"},
         {"--input /dev/zero", "/dev/zero: is a device, not a regular file"},
         {"--log " + (missing / "log.txt").string(), "the folder " + missing.string() + " does not exist"},
-        {"--level-times " + (missing / "t.jsonl").string(), "the folder " + missing.string() + " does not exist"},
+        {"--level-times " + (missing / "t.jsonl").string(),
+         "the folder " + missing.string() + " does not exist"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -56,7 +57,8 @@ TEST(HostileInputs, APreferenceFileThatIsNoFileIsSetAside)
     const Case cases[] = {
         {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
-        {"larger than 1 MiB", [](const fs::path& p) { std::ofstream(p) << "{\"A\": \"" << std::string(1 << 21, 'x') << "\"}"; }},
+        {"larger than 1 MiB",
+         [](const fs::path& p) { std::ofstream(p) << "{\"A\": \"" << std::string(1 << 21, 'x') << "\"}"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -70,14 +70,16 @@ TEST(RunningCopies, ASecondCopyOnTheSameSaveFolderStopsAndTouchesNothing)
     ASSERT_TRUE(first.running());
     ASSERT_TRUE(fs::exists(prefs / "prefs.json")) << "the first copy never saved";
 
-    programtest::RunResult second = RunGame("--headless --scene prefs-soak --max-frames 30 --prefs-dir " +
-                                            prefs.string() + " --trace " + (dir.path / "second.jsonl").string());
+    programtest::RunResult second =
+        RunGame("--headless --scene prefs-soak --max-frames 30 --prefs-dir " + prefs.string() + " --trace " +
+                (dir.path / "second.jsonl").string());
     EXPECT_EQ(second.exitCode, 3);
     EXPECT_NE(second.output.find("already running with the save folder " + prefs.string()), std::string::npos)
         << second.output;
     for (const auto& entry : fs::directory_iterator(prefs)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name == "prefs.json" || name == "prefs.lock" || name.starts_with("prefs.json.tmp-")) << name;
+        EXPECT_TRUE(name == "prefs.json" || name == "prefs.lock" || name.starts_with("prefs.json.tmp-"))
+            << name;
     }
 
     EXPECT_EQ(first.Stop(SIGTERM), 0);

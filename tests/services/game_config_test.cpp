@@ -107,7 +107,8 @@ TEST(GameConfig, UnreadableOrMalformedFilesAreErrorsToo)
     EXPECT_NE(engine::ParseGameConfig(std::string(5000, '[') + std::string(5000, ']'), "cfg.json")
                   .error.find("nested too deeply"),
               std::string::npos);
-    EXPECT_NE(engine::LoadGameConfig("/nonexistent/config.json").error.find("/nonexistent/config.json: no such file"),
+    EXPECT_NE(engine::LoadGameConfig("/nonexistent/config.json")
+                  .error.find("/nonexistent/config.json: no such file"),
               std::string::npos);
     // A folder in its place once read as an empty document ("unexpected end of input").
     EXPECT_EQ(engine::LoadGameConfig(::testing::TempDir()).error.find("is a folder, not a regular file"),

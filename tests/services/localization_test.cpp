@@ -138,9 +138,9 @@ TEST(Localization, ADamagedTableFallsBackToEnglishWithAnErrorNamingTheFile)
     EXPECT_EQ(l.GetText("menu_play"), "PLAY");
     EXPECT_EQ(l.language(), "en");
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(
-        log.lines[0].message.find((dir / "fr.json").string() + ": /menu_play: expected a string, found number"),
-        std::string::npos)
+    EXPECT_NE(log.lines[0].message.find((dir / "fr.json").string() +
+                                        ": /menu_play: expected a string, found number"),
+              std::string::npos)
         << log.lines[0].message;
     fs::remove_all(dir);
 }

@@ -119,8 +119,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& f
             e.kind = ScriptedEvent::Kind::Drag;
             if (!(err = numbers(5, v)).empty() || !(err = fractions(v, 4)).empty()) return fail(err);
             if (v[4] < 0.0) return fail("drag length " + Cut(w[6]) + " is negative");
-            if (v[4] > kMaxDragSeconds)
-                return fail("drag length " + Cut(w[6]) + " is longer than an hour");
+            if (v[4] > kMaxDragSeconds) return fail("drag length " + Cut(w[6]) + " is longer than an hour");
             e.a = {static_cast<float>(v[0]), static_cast<float>(v[1])};
             e.b = {static_cast<float>(v[2]), static_cast<float>(v[3])};
             e.seconds = static_cast<float>(v[4]);

@@ -86,12 +86,13 @@ FileReadResult ReadWholeFile(const std::string& path, std::size_t maxBytes, std:
     }
     if (!S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Fail(path, FileReadErrc::NotRegularFile, "is " + TypeOf(info.st_mode) + ", not a regular file");
+        return Fail(path, FileReadErrc::NotRegularFile,
+                    "is " + TypeOf(info.st_mode) + ", not a regular file");
     }
     auto tooLarge = [&](std::size_t bytes, bool atLeast) {
         return Fail(path, FileReadErrc::TooLarge,
-                    "holds " + std::string(atLeast ? "more than " : "") + std::to_string(bytes) +
-                        " bytes; " + std::string(kind) + " may hold at most " + Size(maxBytes));
+                    "holds " + std::string(atLeast ? "more than " : "") + std::to_string(bytes) + " bytes; " +
+                        std::string(kind) + " may hold at most " + Size(maxBytes));
     };
     if (info.st_size > 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
         ::close(fd);

@@ -51,7 +51,5 @@ std::string DescribeFileType(const std::string& path);
 
 } // namespace engine
 
-template <>
-struct std::is_error_code_enum<engine::FileReadErrc> : std::true_type
-{
-};
+template <> struct std::is_error_code_enum<engine::FileReadErrc> : std::true_type
+{};

@@ -157,9 +157,14 @@ bool FilePrefBackend::MoveAside(const std::string& reason)
 
 bool FilePrefBackend::CopyAside(const std::string& text, const std::vector<std::string>& problems)
 {
+    // A file of a thousand bad keys still gives one readable line.
+    constexpr std::size_t kListed = 5;
     std::string list;
-    for (const std::string& p : problems) list += (list.empty() ? "" : ", ") + p;
-    const std::string what = filePath + ": " + list + "; " + (problems.size() == 1 ? "that key starts" : "those keys start") +
+    for (std::size_t i = 0; i < problems.size() && i < kListed; ++i)
+        list += (i == 0 ? "" : ", ") + problems[i];
+    if (problems.size() > kListed) list += " and " + std::to_string(problems.size() - kListed) + " more";
+    const std::string what = filePath + ": " + list + "; " +
+                             (problems.size() == 1 ? "that key starts" : "those keys start") +
                              " from the default, every other key is kept";
     std::string aside = FreeAsideName();
     std::error_code error = aside.empty() ? std::make_error_code(std::errc::file_exists) : std::error_code{};

@@ -7,10 +7,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <mutex>
-#include <vector>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace engine {
 namespace {

@@ -43,7 +43,8 @@ std::string ToInt32(const Json& value, std::int32_t& out)
     }
     if (value.is_number_float()) {
         double v = value.get<double>();
-        if (!std::isfinite(v) || std::trunc(v) != v) return "the number " + value.dump() + ", not a whole number";
+        if (!std::isfinite(v) || std::trunc(v) != v)
+            return "the number " + value.dump() + ", not a whole number";
         if (v < kMin || v > kMax) return "the number " + value.dump() + ", beyond 32 bits";
         out = static_cast<std::int32_t>(v);
         return {};

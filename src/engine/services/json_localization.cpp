@@ -25,9 +25,12 @@ std::string EscapePointer(const std::string& id)
 {
     std::string out;
     for (char c : id) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -86,9 +89,8 @@ std::optional<std::map<std::string, std::string>> JsonLocalization::LoadTable(co
     return ParseTable(file.text, path, error);
 }
 
-std::optional<std::map<std::string, std::string>> JsonLocalization::ParseTable(std::string_view text,
-                                                                               const std::string& path,
-                                                                               std::string& error)
+std::optional<std::map<std::string, std::string>>
+JsonLocalization::ParseTable(std::string_view text, const std::string& path, std::string& error)
 {
     using nlohmann::json;
     // A table is one flat object; anything nested deeper is cut off while parsing, since copying or

@@ -33,9 +33,8 @@ public:
     static std::optional<std::map<std::string, std::string>> LoadTable(const std::string& path,
                                                                        std::string& error);
     // The same for a table's text; `path` only names it in the error.
-    static std::optional<std::map<std::string, std::string>> ParseTable(std::string_view text,
-                                                                        const std::string& path,
-                                                                        std::string& error);
+    static std::optional<std::map<std::string, std::string>>
+    ParseTable(std::string_view text, const std::string& path, std::string& error);
     std::string TablePath(std::string_view code) const;
 
 private:

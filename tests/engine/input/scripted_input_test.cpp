@@ -26,7 +26,8 @@ TEST(ScriptedInput, MalformedLinesNameTheFileAndLine)
         {"0 drag 0 0 1 1 -2\n", "in.txt:1: drag length -2 is negative"},
         {"0 tap 0.5 nan\n", "in.txt:1: 'nan' is not a number"},
         // Junk is quoted cut short, and a drag that could never end is refused.
-        {std::string(100000, '1') + " up\n", "in.txt:1: time '" + std::string(40, '1') + "...' is not a number of seconds >= 0"},
+        {std::string(100000, '1') + " up\n",
+         "in.txt:1: time '" + std::string(40, '1') + "...' is not a number of seconds >= 0"},
         {"0 drag 0 0 1 1 1e39\n", "in.txt:1: drag length 1e39 is longer than an hour"},
         {"0 button\n", "in.txt:1: 'button' takes the name of a button object"},
         {"2\n", "in.txt:1: missing event after the time"},

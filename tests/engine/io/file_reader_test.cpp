@@ -81,7 +81,8 @@ TEST(FileReader, AFileOverItsLimitIsRefusedWithBothSizes)
     std::ofstream(dir.At("big.json"), std::ios::binary) << std::string(kMiB + 1, 'x');
     FileReadResult r = ReadWholeFile(dir.At("big.json"), kMiB, "a preference file");
     EXPECT_EQ(r.code, FileReadErrc::TooLarge);
-    EXPECT_NE(r.error.find("holds 1048577 bytes; a preference file may hold at most 1 MiB"), std::string::npos)
+    EXPECT_NE(r.error.find("holds 1048577 bytes; a preference file may hold at most 1 MiB"),
+              std::string::npos)
         << r.error;
 }
 

@@ -115,8 +115,7 @@ TEST(Font, LoadFailuresNameTheFile)
     };
     const std::string junk = ::testing::TempDir() + "not_a_font.ttf";
     const Case cases[] = {
-        {"/nonexistent/DejaVuSans-Bold.ttf", "",
-         "font file /nonexistent/DejaVuSans-Bold.ttf: no such file"},
+        {"/nonexistent/DejaVuSans-Bold.ttf", "", "font file /nonexistent/DejaVuSans-Bold.ttf: no such file"},
         {junk, "this is not a font", "font file " + junk + " is not a TrueType font"},
     };
     for (const Case& c : cases) {
