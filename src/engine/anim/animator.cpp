@@ -1,5 +1,6 @@
 #include "engine/anim/animator.h"
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -190,7 +191,11 @@ void Animator::OnDisable()
     if (!keepStateOnDisable) ResetRuntime();
 }
 
-void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void Animator::Update()
+{
+    FrameProfile::Scope timed(FrameProfile::kAnimation, FrameProfile::kUpdate);
+    Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void Animator::Warn(std::string_view key, const std::string& message) const
 {

@@ -1,5 +1,6 @@
 #include "engine/core/scene.h"
 
+#include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
@@ -342,43 +343,63 @@ void Scene::Compact()
 
 void Scene::Frame(float unscaledDelta)
 {
+    using P = FrameProfile;
     inFrame_ = true;
     Time::BeginFrame(unscaledDelta);
-    for (SceneSystem* s : systems_) s->OnFrameStart(*this);
+    {
+        P::Scope timed(P::kFrameStart);
+        for (SceneSystem* s : systems_) s->OnFrameStart(*this);
+    }
 
     Time::fixedAccumulator_ += Time::deltaTime_;
     // A small tolerance so that frames of 1/60 s give exactly 5 steps every 6 frames.
     while (Time::fixedAccumulator_ + 1e-9 >= Time::kFixedDeltaTime) {
         Time::fixedAccumulator_ -= Time::kFixedDeltaTime;
         Time::inFixedStep_ = true;
-        size_t n = fixedUpdaters_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = fixedUpdaters_[i];
-            if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
-                c->FixedUpdate();
+        {
+            P::Scope timed(P::kFixedUpdate);
+            size_t n = fixedUpdaters_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Component* c = fixedUpdaters_[i];
+                if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+                    c->FixedUpdate();
+            }
         }
-        for (SceneSystem* s : systems_) s->OnFixedStep(*this);
-        Time::fixedTime_ += Time::kFixedDeltaTime;
-        routines_.ResumeFixedStep();
+        {
+            P::Scope timed(P::kPhysics);
+            for (SceneSystem* s : systems_) s->OnFixedStep(*this);
+            Time::fixedTime_ += Time::kFixedDeltaTime;
+            routines_.ResumeFixedStep();
+        }
         Time::inFixedStep_ = false;
     }
 
-    RunStarts();
-    size_t n = updaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
-            c->Update();
+    {
+        P::Scope timed(P::kUpdate);
+        RunStarts();
+        size_t n = updaters_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = updaters_[i];
+            if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+                c->Update();
+        }
+        routines_.ResumeFrameWaits();
+        tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
     }
-    routines_.ResumeFrameWaits();
-    tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
-    n = lateUpdaters_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = lateUpdaters_[i];
-        if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
-            c->LateUpdate();
+    {
+        P::Scope timed(P::kLateUpdate);
+        size_t n = lateUpdaters_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = lateUpdaters_[i];
+            if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+                c->LateUpdate();
+        }
     }
-    for (SceneSystem* s : systems_) s->OnRender(*this);
+    {
+        P::Scope timed(P::kRender);
+        for (SceneSystem* s : systems_) s->OnRender(*this);
+    }
+    P::Scope timed(P::kFrameEnd);
     routines_.ResumeEndOfFrame();
     ProcessDestruction();
     inFrame_ = false;

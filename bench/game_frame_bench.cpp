@@ -1,0 +1,204 @@
+// Whole frames of the game as the program plays it headless: the real main scene with every system
+// the app runs (input, physics, services, interface, 2D contacts, renderer with the null back end,
+// silent audio), on a level whose gates grow the crowd to about N soldiers. The player's script taps
+// the sand to start and digs one stroke through the middle of the field, the way
+// scripts/measure-performance plays the same levels. The course is run until the crowd has stopped
+// growing; then whole 1/60 s frames are timed while it marches on. The counters split the frame by
+// part (milliseconds per frame, from engine::FrameProfile) and report the crowd's size.
+//
+// One course is kept alive across the repetitions of a size, so the repetitions time consecutive
+// stretches of the same march; it is rebuilt when the size changes.
+#include "engine/audio/audio_system.h"
+#include "engine/core/frame_profile.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/scene.h"
+#include "engine/core/screen.h"
+#include "engine/core/time.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics2d/physics_2d_system.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/null_render_backend.h"
+#include "engine/render/renderer.h"
+#include "engine/services/services.h"
+#include "engine/ui/ui_system.h"
+#include "content/level_loader.h"
+#include "content/main_scene.h"
+#include "content/prefabs.h"
+#include "content/character_library.h"
+#include "flow/level_manager.h"
+#include "ui/ui_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kMeasuredFrames = 60;
+constexpr int kMaxSetupFrames = 900; // 15 s of game time: the crowd is complete long before
+constexpr int kSettledFrames = 30;   // frames without growth that count as a complete crowd
+
+// The level folder that grows the crowd to about `soldiers`.
+std::string LevelFolder(int soldiers)
+{
+    const std::string root = SANDMARCH_SOURCE_DIR "/bench/";
+    return soldiers == 2000 ? root + "levels" : root + "levels-" + std::to_string(soldiers);
+}
+
+// Each folder's layouts, loaded once into the shared prefab templates.
+const std::vector<Ref<Level>>& Layouts(int soldiers)
+{
+    static std::map<int, LevelFolderResult> loaded;
+    auto it = loaded.find(soldiers);
+    if (it == loaded.end()) {
+        Prefabs& prefabs = Prefabs::Shared();
+        it = loaded
+                 .emplace(soldiers, LevelLoader::LoadFolder(LevelFolder(soldiers), prefabs, prefabs.templates(),
+                                                            CharacterLibrary::Shared().enemyCount()))
+                 .first;
+    }
+    if (it->second.layouts.empty())
+        throw std::runtime_error("no level in " + LevelFolder(soldiers) +
+                                 (it->second.problems.empty() ? "" : ": " + it->second.problems.front()));
+    return it->second.layouts;
+}
+
+struct GameCourse
+{
+    Scene scene;
+    ScriptedInputBackend* script = nullptr;
+    std::unique_ptr<InputSystem> input;
+    std::unique_ptr<PhysicsWorld> physics;
+    UiSystem ui;
+    Physics2DSystem physics2d;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<AudioSystem> audio;
+    int soldiersWanted = 0;
+    int setupFrames = 0;
+
+    explicit GameCourse(int soldiers) : soldiersWanted(soldiers)
+    {
+        Log::SetQuiet(true);
+        Time::Reset();
+        Random::InitState(1);
+        Scene::SetCurrent(&scene);
+        Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+        Prefs::Use(nullptr);
+        Services::Reset();
+        ServiceOptions options;
+        options.headless = true;
+        options.ads = AdMode::Off;
+        if (std::string error = Services::Install(options); !error.empty()) throw std::runtime_error(error);
+        Input::Reset();
+        Physics::ResetSettings();
+        Brackwater::UIManager::gameState = Brackwater::UIManager::GameState::MENU;
+
+        ScriptParseResult parsed =
+            ParseInputScript("1 tap 0.5 0.45\n1.5 drag 0.5 0.8 0.5 0.2 1.5\n", "game-frame-bench");
+        auto backend = std::make_unique<ScriptedInputBackend>(std::move(parsed.events));
+        script = backend.get();
+        input = std::make_unique<InputSystem>(std::move(backend));
+        scene.AddSystem(input.get());
+        physics = std::make_unique<PhysicsWorld>(scene);
+        Services::Attach(scene);
+        scene.AddSystem(&ui);
+        scene.AddSystem(&physics2d);
+        renderer = std::make_unique<Renderer>(std::make_unique<NullRenderBackend>());
+        scene.AddSystem(renderer.get());
+        audio = AudioSystem::Create(true);
+        scene.AddSystem(audio.get());
+
+        const std::vector<Ref<Level>>& layouts = Layouts(soldiers);
+        scene.SetBuilder([&layouts](Scene& s, int) {
+            MainScene::Build(s);
+            // The scene plays the game's own levels; this course plays the fixture instead.
+            for (const auto& go : s.objects())
+                if (auto* levels = go->GetComponent<LevelManager>()) levels->levelLayouts = layouts;
+        });
+        scene.LoadSceneNow(0);
+
+        int best = 0, sinceGrowth = 0;
+        while (setupFrames < kMaxSetupFrames) {
+            scene.Frame(kFrame);
+            ++setupFrames;
+            int n = CrowdSize();
+            if (n > best) {
+                best = n;
+                sinceGrowth = 0;
+            } else if (script->finished() && ++sinceGrowth >= kSettledFrames) {
+                break;
+            }
+        }
+    }
+
+    ~GameCourse()
+    {
+        scene.Clear();
+        physics.reset();
+        Services::Detach(scene);
+        Services::Shutdown();
+        Services::Reset();
+        Prefs::Use(nullptr);
+        Input::Reset();
+        Physics::ResetSettings();
+        Scene::SetCurrent(nullptr);
+    }
+
+    int CrowdSize() const
+    {
+        GameObject* crowd = scene.Find("Soldiers Parent");
+        return crowd ? crowd->transform().childCount() : 0;
+    }
+};
+
+GameCourse& Course(int soldiers)
+{
+    static std::unique_ptr<GameCourse> course;
+    if (!course || course->soldiersWanted != soldiers) {
+        course.reset(); // one course at a time: a 4000-soldier scene is large
+        course = std::make_unique<GameCourse>(soldiers);
+    }
+    return *course;
+}
+
+void BM_GameFrame(benchmark::State& state)
+{
+    GameCourse& course = Course(static_cast<int>(state.range(0)));
+    const uint64_t stepsBefore = course.physics->stepCount();
+    FrameProfile::Reset();
+    FrameProfile::SetEnabled(true);
+    for (auto _ : state) course.scene.Frame(kFrame);
+    FrameProfile::SetEnabled(false);
+
+    const double frames = static_cast<double>(state.iterations());
+    for (int s = 0; s < FrameProfile::kSectionCount; ++s) {
+        auto section = static_cast<FrameProfile::Section>(s);
+        state.counters[std::string(FrameProfile::Name(section)) + "_ms"] =
+            FrameProfile::Seconds(section) * 1000.0 / frames;
+    }
+    state.counters["soldiers"] = course.CrowdSize();
+    state.counters["steps/frame"] = static_cast<double>(course.physics->stepCount() - stepsBefore) / frames;
+    state.counters["instances"] = course.renderer->stats().instances;
+    state.counters["culled"] = course.renderer->stats().culled;
+    state.counters["in_game"] = Brackwater::UIManager::gameState == Brackwater::UIManager::GameState::GAME;
+}
+
+BENCHMARK(BM_GameFrame)
+    ->Arg(250)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
