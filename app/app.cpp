@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <thread>
@@ -136,6 +137,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     cli.add_option("--level-times", o.levelTimesFile,
                    "Write the wall-clock frame times of every level played to this file, one JSON line "
                    "per level (machine-dependent, so never in the trace)");
+    cli.add_option("--frame-times", o.frameTimesFile,
+                   "Write one line per frame: game seconds, milliseconds of work, milliseconds since the "
+                   "frame before, physics steps (machine-dependent, so never in the trace)");
     cli.add_option("--trace", o.traceFile, "Write game events to this file as JSON lines");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
     cli.add_option("--scene", o.scene, "Scene to start: " + SceneNames())->check([](const std::string& name) {
@@ -389,6 +393,17 @@ int RunApp(const AppOptions& o)
     std::unique_ptr<AudioSystem> audio = AudioSystem::Create(o.headless);
     scene.AddSystem(audio.get());
 
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(nullptr, &std::fclose);
+    if (!o.frameTimesFile.empty()) {
+        frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
+        if (!frameTimes) {
+            std::cerr << "error: cannot write the frame times file " << o.frameTimesFile << "\n";
+            Trace::Emit("quit", {{"reason", "config"}});
+            Prefs::Flush();
+            return 2;
+        }
+    }
+
     const SceneEntry* entry = FindScene(o.scene);
     scene.SetBuilder([entry](Scene& s, int index) { entry->build(s, index); });
     scene.SetOnLoaded([](int index) { Trace::Emit("scene_load", {{"index", index}}); });
@@ -422,12 +437,17 @@ int RunApp(const AppOptions& o)
             layout = count > 0 ? ((playing % count) + count) % count : 0;
         }
         const auto frameStart = std::chrono::steady_clock::now();
+        const uint64_t stepsBefore = physics.stepCount();
         if (loopPumps) pump.Pump();
         scene.Frame(dt);
         if (window) window->SwapBuffers();
-        levelTimes.Frame(
-            playing, layout,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count());
+        const double workMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
+        levelTimes.Frame(playing, layout, workMs);
+        if (frameTimes)
+            std::fprintf(frameTimes.get(), "%.4f %.3f %.3f %llu\n", Time::timeAsDouble(), workMs,
+                         static_cast<double>(dt) * 1000.0,
+                         static_cast<unsigned long long>(physics.stepCount() - stepsBefore));
         Prefs::Flush();
         if (pump.quitRequested()) {
             reason = "window_closed";

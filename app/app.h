@@ -27,6 +27,7 @@ struct AppOptions
     bool autoplay = false;        // --autoplay: the built-in player drives the pointer
     std::optional<int> maxLevels; // quit once this many more levels are reached
     std::string levelTimesFile;   // wall-clock frame times per level (soak runs)
+    std::string frameTimesFile;   // one line per frame: game time, work, interval, physics steps
     std::string traceFile;
     std::string logFile;
     std::string scene = "main";
