@@ -348,6 +348,8 @@ int RunApp(const AppOptions& o)
 
     Brackwater::ShopManager::devShortcuts = o.dev;
     Time::Reset();
+    // Headless frames are always 1/60 s, so this cap only matters in a window.
+    if (!o.headless) Time::SetMaximumDeltaTime(kMaxFixedStepsPerFrame * Time::kFixedDeltaTime);
     Scene scene;
     Scene::SetCurrent(&scene);
 

@@ -41,6 +41,10 @@ struct AppOptions
     WindowRequest window;              // --window, --fullscreen
 };
 
+// A windowed frame runs at most this many physics steps; a slower frame slows the game down instead
+// of catching up, so one slow frame does not make the next one slower still.
+constexpr int kMaxFixedStepsPerFrame = 3;
+
 // Reads "SECONDS:FILE"; returns an error message, empty on success.
 std::string ParseScreenshotRequest(const std::string& text, ScreenshotRequest& out);
 

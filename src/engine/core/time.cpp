@@ -11,6 +11,7 @@ void Time::Reset()
     frameCount_ = 0;
     timeScale_ = 1.0f;
     targetFrameRate_ = -1;
+    maximumDeltaTime_ = kMaximumDeltaTime;
     inFixedStep_ = false;
 }
 
@@ -20,7 +21,7 @@ void Time::BeginFrame(float unscaledDelta)
     unscaledDeltaTime_ = unscaledDelta;
     unscaledTime_ += unscaledDelta;
     // A long stall (a debugger, a slow load) must not turn into a burst of game time.
-    deltaTime_ = std::min(unscaledDelta, kMaximumDeltaTime) * timeScale_;
+    deltaTime_ = std::min(unscaledDelta, maximumDeltaTime_) * timeScale_;
     time_ += deltaTime_;
     ++frameCount_;
 }

@@ -8,7 +8,7 @@ class Time
 {
 public:
     static constexpr float kFixedDeltaTime = 0.02f; // seconds per physics step
-    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+    static constexpr float kMaximumDeltaTime = 1.0f / 3.0f; // the default of maximumDeltaTime
 
     // During FixedUpdate this is the fixed step, as physics code expects.
     static float deltaTime() { return inFixedStep_ ? kFixedDeltaTime : deltaTime_; }
@@ -24,6 +24,14 @@ public:
 
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    // The most game time (before timeScale) one frame may advance, and so the most fixed steps it runs.
+    // A slower frame makes the game run slower instead of catching up with more physics steps,
+    // which would make the next frame slower still.
+    static float maximumDeltaTime() { return maximumDeltaTime_; }
+    static void SetMaximumDeltaTime(float seconds)
+    {
+        maximumDeltaTime_ = seconds > 0.0f ? seconds : kMaximumDeltaTime;
+    }
     static int targetFrameRate() { return targetFrameRate_; }
     static void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
@@ -42,6 +50,7 @@ private:
     static inline double fixedAccumulator_ = 0.0;
     static inline uint64_t frameCount_ = 0;
     static inline float timeScale_ = 1.0f;
+    static inline float maximumDeltaTime_ = kMaximumDeltaTime;
     static inline int targetFrameRate_ = -1;
     static inline bool inFixedStep_ = false;
 };

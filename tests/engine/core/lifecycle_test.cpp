@@ -81,6 +81,32 @@ TEST(Lifecycle, FixedStepsFollowAccumulatedGameTime)
     EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.Update"), 10);
 }
 
+// A slow frame runs no more fixed steps than its cap allows and advances game time by the cap only:
+// the game slows down rather than spending the next frame catching up.
+TEST(Lifecycle, SlowFramesAreCappedInStepsAndGameTime)
+{
+    struct Case
+    {
+        float maximum; // 0: the default
+        float frame;
+        int steps;
+        double gameTime;
+    };
+    for (auto [maximum, frame, steps, gameTime] :
+         {Case{0.06f, 0.5f, 3, 0.06}, Case{0.06f, 0.05f, 2, 0.05}, Case{0.0f, 0.5f, 16, 1.0 / 3.0}}) {
+        enginetest::SceneFixture f;
+        Add(f.scene.CreateGameObject("a"), "a");
+        f.Frames(1, 0.0f);
+        if (maximum > 0.0f) Time::SetMaximumDeltaTime(maximum);
+        gCalls.clear();
+        f.scene.Frame(frame);
+        EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "a.FixedUpdate"), steps) << frame << " s frame";
+        EXPECT_NEAR(Time::timeAsDouble(), gameTime, 1e-6) << frame << " s frame";
+        EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), frame);
+    }
+    Time::Reset();
+}
+
 TEST(Lifecycle, DisableAndDestroyOrder)
 {
     enginetest::SceneFixture f;
