@@ -242,7 +242,7 @@ void PaintRays(SdfCanvas& c)
 
 ArtLibrary& ArtLibrary::Shared()
 {
-    static ArtLibrary* library = new ArtLibrary();
+    static ArtLibrary* library = new ArtLibrary(ArtCache::DefaultFolder());
     return *library;
 }
 
@@ -252,11 +252,19 @@ engine::SpritePtr ArtLibrary::Cached(const std::string& key, glm::ivec2 size,
     auto found = sprites_.find(key);
     if (found != sprites_.end()) return found->second;
     glm::ivec2 s = glm::clamp(size, glm::ivec2(4), glm::ivec2(2048));
-    SdfCanvas canvas(s.x, s.y);
-    paint(canvas);
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = key;
-    sprite->texture = canvas.ToTexture(key);
+    sprite->texture = cache_.Load(key, s);
+    if (!sprite->texture) {
+        SdfCanvas canvas(s.x, s.y);
+        paint(canvas);
+        sprite->texture = canvas.ToTexture(key);
+        if (!cache_.folder().empty() && !cache_.Store(key, *sprite->texture) && !warnedCache_) {
+            warnedCache_ = true;
+            engine::Log::Info("ui", "cannot keep the interface art in " + cache_.folder() +
+                                           "; it is painted afresh at every start");
+        }
+    }
     sprites_[key] = sprite;
     return sprite;
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The interface art, drawn by code in one palette (ArtPalette) and handed out as engine sprites
 // (RGBA8, straight alpha, anti-aliased). Everything is painted the first time it is asked for and
-// kept for the rest of the run; the same request returns the same sprite.
+// kept for the rest of the run; the same request returns the same sprite. What was painted is also
+// kept on disk (ArtCache), so later starts read it instead of painting it again.
 //
 //   image.sprite = ArtLibrary::Shared().IconSprite(Icon::Coin);
 //   panel.sprite = ArtLibrary::Shared().Panel(PanelStyle::Cream, {900, 600}, 60);
 //   shop.itemsSprites = ArtLibrary::Shared().Portraits();
+#include "content/art_cache.h"
 #include "content/icon_painter.h"
 #include "engine/render/texture.h"
 #include "engine/ui/sprite.h"
@@ -85,10 +87,12 @@ public:
     ArtLibrary& operator=(const ArtLibrary&) = delete;
 
 private:
-    ArtLibrary() = default;
+    explicit ArtLibrary(std::string cacheFolder) : cache_(std::move(cacheFolder)) {}
     // The sprite painted under `key`, painting it on first use.
     engine::SpritePtr Cached(const std::string& key, glm::ivec2 size,
                              const std::function<void(SdfCanvas&)>& paint);
 
     std::map<std::string, engine::SpritePtr> sprites_;
+    ArtCache cache_;
+    bool warnedCache_ = false;
 };
