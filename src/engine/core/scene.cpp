@@ -139,6 +139,7 @@ GameObject& Scene::CloneTree(const GameObject& source, Transform* parent, CloneM
     t.localPosition_ = source.transform().localPosition_;
     t.localRotation_ = source.transform().localRotation_;
     t.localScale_ = source.transform().localScale_;
+    t.MarkWorldChanged();
     map.Add(source, copy);
     map.Add(source.transform(), t);
     for (auto& c : source.components_) {
@@ -261,6 +262,7 @@ void Scene::DestroyNow(GameObject& go)
     if (Transform* parent = go.transform().parent()) {
         parent->RemoveChild(&go.transform());
         go.transform().parent_ = nullptr;
+        go.transform().MarkWorldChanged();
     }
     needsCompact_ = true;
 }

@@ -53,13 +53,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    MarkWorldChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale_ = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
-                       div(worldScale.z, parentScale.z)};
+        SetLocalScale({div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
+                       div(worldScale.z, parentScale.z)});
     }
     gameObject_->OnParentChanged();
 }
@@ -131,31 +132,39 @@ Transform& Transform::root()
 }
 
 glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees)
+{
+    localRotation_ = EulerToQuat(degrees);
+    MarkWorldChanged();
+}
 
 glm::mat4 Transform::localMatrix() const
 {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    // Translation × rotation × scale, written out.
+    glm::mat3 r = glm::mat3_cast(localRotation_);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    m[3] = glm::vec4(localPosition_, 1.0f);
+    return m;
 }
 
-glm::mat4 Transform::localToWorldMatrix() const
+void Transform::UpdateWorldMatrix() const
 {
-    glm::mat4 m = localMatrix();
-    for (const Transform* p = parent_; p; p = p->parent_) m = p->localMatrix() * m;
-    return m;
+    world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    worldDirty_ = false;
 }
 
 glm::vec3 Transform::position() const
 {
     if (!parent_) return localPosition_;
-    return glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition_, 1.0f));
+    return glm::vec3(worldMatrix()[3]);
 }
 
 void Transform::SetPosition(glm::vec3 p)
 {
-    localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+    SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
 }
 
 glm::quat Transform::rotation() const
@@ -169,6 +178,7 @@ void Transform::SetRotation(glm::quat q)
 {
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+    MarkWorldChanged();
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }

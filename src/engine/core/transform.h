@@ -44,11 +44,23 @@ public:
 
     // --- local pose
     glm::vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p)
+    {
+        localPosition_ = p;
+        MarkWorldChanged();
+    }
     glm::quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q)
+    {
+        localRotation_ = glm::normalize(q);
+        MarkWorldChanged();
+    }
     glm::vec3 localScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s)
+    {
+        localScale_ = s;
+        MarkWorldChanged();
+    }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -67,7 +79,14 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
     glm::mat4 localMatrix() const;
-    glm::mat4 localToWorldMatrix() const;
+    // The world matrix is kept and recomputed only after this transform or one of its ancestors
+    // moved, parent first; a frame that reads it many times (renderer, physics, game code) pays once.
+    const glm::mat4& worldMatrix() const
+    {
+        if (worldDirty_) UpdateWorldMatrix();
+        return world_;
+    }
+    glm::mat4 localToWorldMatrix() const { return worldMatrix(); }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     glm::vec3 TransformPoint(glm::vec3 p) const { return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1)); }
     glm::vec3 InverseTransformPoint(glm::vec3 p) const
@@ -84,6 +103,16 @@ public:
 private:
     friend class Scene;
     void RemoveChild(Transform* child);
+    // Marks this world matrix and its whole subtree stale. A stale transform's descendants are
+    // always stale too (a matrix is only brought up to date after its parent's), so marking stops
+    // at the first one already stale.
+    void MarkWorldChanged()
+    {
+        if (worldDirty_) return;
+        worldDirty_ = true;
+        for (Transform* child : children_) child->MarkWorldChanged();
+    }
+    void UpdateWorldMatrix() const;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -91,6 +120,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    mutable glm::mat4 world_{1.0f};
+    mutable bool worldDirty_ = true;
 };
 
 // Euler angles in degrees (Z, then X, then Y) to a rotation and back; angles come back in [0, 360).

@@ -83,3 +83,50 @@ TEST(Transform, SiblingOrder)
     EXPECT_EQ(p.transform().GetChild(2), &a.transform());
     EXPECT_EQ(b.transform().GetSiblingIndex(), 1);
 }
+
+// World matrices are kept between reads; every kind of change above a transform must still reach
+// it. After each step of a scripted sequence, every transform's kept matrix is compared with one
+// composed afresh from the local poses up the chain.
+TEST(Transform, KeptWorldMatricesFollowEveryChangeAbove)
+{
+    enginetest::SceneFixture f;
+    Transform* t[5];
+    t[0] = &f.scene.CreateGameObject("root").transform();
+    t[1] = &f.scene.CreateGameObject("a", t[0]).transform();
+    t[2] = &f.scene.CreateGameObject("b", t[1]).transform();
+    t[3] = &f.scene.CreateGameObject("c", t[2]).transform();
+    t[4] = &f.scene.CreateGameObject("other").transform();
+    auto composed = [](const Transform& x) {
+        glm::mat4 m = x.localMatrix();
+        for (const Transform* p = x.parent(); p; p = p->parent()) m = p->localMatrix() * m;
+        return m;
+    };
+    struct Step
+    {
+        const char* what;
+        void (*apply)(Transform* const* t);
+    };
+    const Step steps[] = {
+        {"root moved", [](Transform* const* t) { t[0]->SetLocalPosition({1, 2, 3}); }},
+        {"middle turned", [](Transform* const* t) { t[1]->SetLocalEulerAngles({0, 90, 0}); }},
+        {"middle scaled", [](Transform* const* t) { t[1]->SetLocalScale({2, 1, 0.5f}); }},
+        {"leaf placed in the world", [](Transform* const* t) { t[3]->SetPosition({5, 0, 5}); }},
+        {"root turned in the world", [](Transform* const* t) { t[0]->SetRotation(EulerToQuat({10, 20, 30})); }},
+        {"branch moved under another parent", [](Transform* const* t) { t[2]->SetParent(t[4]); }},
+        {"old parent moved after the move", [](Transform* const* t) { t[1]->Translate({0, 1, 0}); }},
+        {"new parent moved", [](Transform* const* t) { t[4]->Rotate({0, 45, 0}, Space::World); }},
+        {"branch back, local pose kept", [](Transform* const* t) { t[2]->SetParent(t[1], false); }},
+        {"leaf looks somewhere", [](Transform* const* t) { t[3]->LookAt({0, 10, 0}); }},
+    };
+    for (const Step& step : steps) {
+        // Read every matrix first, so each is kept when the change comes.
+        for (Transform* x : t) (void)x->worldMatrix();
+        step.apply(t);
+        for (int i = 0; i < 5; ++i) {
+            glm::mat4 want = composed(*t[i]), got = t[i]->worldMatrix();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r)
+                    ASSERT_NEAR(got[c][r], want[c][r], 1e-4f) << step.what << ", transform " << i;
+        }
+    }
+}
