@@ -6,6 +6,7 @@
 #include "content/mesh_kit.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 
@@ -129,6 +130,35 @@ int CountTriangles(const GameObject& go)
     return count;
 }
 
+// The model is culled as one sphere: around every piece in the rest pose, grown so that a limb or
+// weapon swung by an animation stays inside.
+void AddLodGroup(GameObject& root)
+{
+    constexpr float kPoseMargin = 1.3f;
+    engine::LOD lod;
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    const glm::mat4 toRoot = glm::inverse(root.transform().worldMatrix());
+    for (engine::MeshRenderer* renderer : root.GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        lod.renderers.emplace_back(renderer);
+        engine::MeshFilter* filter = renderer->GetComponent<engine::MeshFilter>();
+        if (!filter || !filter->mesh || filter->mesh->vertices.empty()) continue;
+        const engine::Mesh::BoundingBox& box = filter->mesh->LocalBounds();
+        glm::mat4 m = toRoot * renderer->transform().worldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec3 p((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                        (corner & 4) ? box.max.z : box.min.z);
+            glm::vec3 q = glm::vec3(m * glm::vec4(p, 1.0f));
+            lo = glm::min(lo, q);
+            hi = glm::max(hi, q);
+        }
+    }
+    if (lod.renderers.empty() || lo.x > hi.x) return;
+    auto& group = root.AddComponent<engine::LODGroup>();
+    group.localReferencePoint = (lo + hi) * 0.5f;
+    group.size = glm::length(hi - lo) * kPoseMargin;
+    group.SetLODs({std::move(lod)});
+}
+
 } // namespace
 
 const engine::MaterialPtr& CharacterBuilder::SharedMaterial()
@@ -180,6 +210,7 @@ GameObject& CharacterBuilder::Build(engine::Scene& scene, const CharacterLook& l
     weapon.SetActive(look.weaponShown);
 
     root.AddComponent<engine::Animator>().controller = std::move(controller);
+    AddLodGroup(root);
     return root;
 }
 

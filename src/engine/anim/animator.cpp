@@ -4,6 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/lod_group.h"
 
 #include <algorithm>
 #include <cmath>
@@ -194,7 +195,20 @@ void Animator::OnDisable()
 void Animator::Update()
 {
     FrameProfile::Scope timed(FrameProfile::kAnimation, FrameProfile::kUpdate);
+    halfRate_ = HiddenOrFar();
     Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    halfRate_ = false;
+}
+
+bool Animator::HiddenOrFar()
+{
+    if (!lodGroupLookedUp_) {
+        lodGroupLookedUp_ = true;
+        lodGroup_ = GetComponent<LODGroup>();
+    }
+    const LODGroup* group = lodGroup_.get();
+    // Until a frame has been drawn nothing is known, and a run that draws nothing keeps full poses.
+    return group && group->isActiveAndEnabled() && group->drawnOnce() && group->lastDrawnLevel() != 0;
 }
 
 void Animator::Warn(std::string_view key, const std::string& message) const
@@ -368,8 +382,11 @@ void Animator::Advance(float seconds)
 bool Animator::PoseTurn() const
 {
     if (poseStride_ <= 0) return false;
+    // Every animator on its own turn, so the work is spread evenly over the frames.
+    const uint64_t turn = handle().index + Time::frameCount();
+    if (halfRate_ && turn % 2 != 0) return false;
     if (poseStride_ == 1) return true;
-    return (handle().index + Time::frameCount()) % static_cast<uint64_t>(poseStride_) == 0;
+    return turn % static_cast<uint64_t>(poseStride_) == 0;
 }
 
 void Animator::Sample(int state, double seconds, std::vector<BonePose>& pose, std::vector<uint8_t>& written)

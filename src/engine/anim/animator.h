@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class LODGroup;
+
 struct AnimatorClipInfo
 {
     AnimationClipPtr clip;
@@ -115,7 +117,11 @@ public:
 
     void Update() override;
     void OnDisable() override;
-    void VisitRefs(RefVisitor& visitor) override { visitor(bones_); }
+    void VisitRefs(RefVisitor& visitor) override
+    {
+        visitor(bones_);
+        visitor(lodGroup_);
+    }
 
 private:
     struct ParameterValue
@@ -149,10 +155,17 @@ private:
     void Sample(int state, double seconds, std::vector<BonePose>& pose, std::vector<uint8_t>& written);
     void EvaluatePose();
     bool PoseTurn() const;
+    // The model's LOD group says it was out of every view, or drawn at a far level, last frame.
+    bool HiddenOrFar();
     int FindParameter(std::string_view name, Access access) const;
     ParameterValue ReadParameter(std::string_view name, Access access) const;
 
     static inline int poseStride_ = 1;
+
+    // A model nobody saw last frame, or saw far away, is posed every second frame only.
+    Ref<LODGroup> lodGroup_;
+    bool lodGroupLookedUp_ = false;
+    bool halfRate_ = false;
 
     // Binding: what `bound_` (the controller last prepared) needs of this object's bones.
     std::shared_ptr<AnimatorController> bound_;

@@ -35,4 +35,12 @@ void Mesh::Bounds(glm::vec3& min, glm::vec3& max) const
     }
 }
 
+void Mesh::UpdateBounds() const
+{
+    Bounds(bounds_.min, bounds_.max);
+    bounds_.center = (bounds_.min + bounds_.max) * 0.5f;
+    bounds_.radius = glm::length(bounds_.max - bounds_.min) * 0.5f;
+    bounds_.version = version;
+}
+
 } // namespace engine

@@ -36,6 +36,24 @@ struct Mesh
     void RecalculateNormals();
     // Axis-aligned bounds of the vertices; zero when empty.
     void Bounds(glm::vec3& min, glm::vec3& max) const;
+
+    struct BoundingBox
+    {
+        glm::vec3 min{0.0f}, max{0.0f};
+        glm::vec3 center{0.0f};
+        float radius = 0.0f; // of the sphere around the box
+        uint64_t version = 0;
+    };
+    // Bounds kept with the mesh and computed again after a change (MarkChanged).
+    const BoundingBox& LocalBounds() const
+    {
+        if (bounds_.version != version) UpdateBounds();
+        return bounds_;
+    }
+
+private:
+    void UpdateBounds() const;
+    mutable BoundingBox bounds_;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

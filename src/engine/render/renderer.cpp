@@ -29,6 +29,7 @@ void Renderer::RenderFrame(Scene& scene)
 {
     shownStats_ = stats_;
     stats_ = {};
+    builder_.NextFrame();
     const glm::ivec2 size(Screen::width(), Screen::height());
     Camera* main = Camera::main();
     backend_->BeginFrame(size, main ? main->backgroundColor : glm::vec4(0, 0, 0, 1));

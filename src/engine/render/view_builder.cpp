@@ -4,10 +4,12 @@
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/primitives.h"
+#include "engine/render/render_registry.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
@@ -105,6 +107,8 @@ void ViewBuilder::Build(Scene& scene, const Camera& camera, glm::ivec4 viewport,
     out.view = camera.viewMatrix();
     out.projection =
         glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClipPlane, camera.farClipPlane);
+    // Height on screen (fraction of the view) of one world unit at distance 1.
+    projectionScale_ = 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     out.viewProjection = out.projection * out.view;
     out.cameraPosition = camera.transform().position();
     out.clearColorValue = camera.backgroundColor;
@@ -137,29 +141,14 @@ void ViewBuilder::Build(Scene& scene, const Camera& camera, glm::ivec4 viewport,
     Finish(out, stats);
 
     if (++buildCount_ % kSweepInterval == 0) {
-        std::erase_if(bounds_, [](const auto& e) { return e.second.owner.expired(); });
         std::erase_if(spriteMaterials_, [](const auto& e) { return e.second.first.expired(); });
     }
 }
 
-const ViewBuilder::Bounds& ViewBuilder::BoundsOf(const MeshPtr& mesh)
+bool ViewBuilder::Visible(const glm::mat4& model, glm::vec3 center, float radius) const
 {
-    Bounds& b = bounds_[mesh.get()];
-    // A dead entry whose address a new mesh now uses must not pass for the new mesh's bounds.
-    if (b.version != mesh->version || b.owner.expired() || b.owner.lock() != mesh) {
-        mesh->Bounds(b.min, b.max);
-        b.owner = mesh;
-        b.version = mesh->version;
-        b.center = (b.min + b.max) * 0.5f;
-        b.radius = glm::length(b.max - b.min) * 0.5f;
-    }
-    return b;
-}
-
-bool ViewBuilder::Visible(const glm::mat4& model, const Bounds& bounds) const
-{
-    glm::vec3 c = glm::vec3(model * glm::vec4(bounds.center, 1.0f));
-    float r = bounds.radius * MaxScale(model);
+    glm::vec3 c = glm::vec3(model * glm::vec4(center, 1.0f));
+    float r = radius * MaxScale(model);
     for (const glm::vec4& p : planes_)
         if (glm::dot(glm::vec3(p), c) + p.w < -r) return false;
     return true;
@@ -187,39 +176,80 @@ void ViewBuilder::AddTransparent(float depth, const MeshPtr& mesh, const Materia
     transparent_.push_back({depth, static_cast<uint32_t>(transparent_.size()), mesh, material, first, count});
 }
 
+void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength, RenderStats& stats)
+{
+    MeshFilter* filter = renderer.filter();
+    if (!filter || !filter->mesh || filter->mesh->triangles.empty()) return;
+    const MeshPtr& mesh = filter->mesh;
+    const MaterialPtr& material = renderer.material ? renderer.material : defaultMaterial_;
+    const glm::mat4& model = renderer.transform().worldMatrix();
+    const Mesh::BoundingBox& bounds = mesh->LocalBounds();
+
+    if (renderer.castShadow && shadowStrength > 0.0f) {
+        // The blob lies flat under the lowest point of the mesh's bounds.
+        glm::vec3 bottom = glm::vec3(model * glm::vec4(bounds.center, 1.0f));
+        bottom.y = glm::vec3(model * glm::vec4(bounds.center.x, bounds.min.y, bounds.center.z, 1.0f)).y +
+                   kShadowLift;
+        glm::vec3 s = renderer.transform().lossyScale();
+        float diameter = 2.0f * renderer.shadowRadius * std::max(std::abs(s.x), std::abs(s.z));
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), bottom) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(diameter, 1, diameter));
+        shadows_.push_back(InstanceData::From(m, glm::vec4(0, 0, 0, shadowStrength)));
+    }
+    if (cull && !Visible(model, bounds.center, bounds.radius)) {
+        ++stats.culled;
+        return;
+    }
+    InstanceData instance = InstanceData::From(model);
+    if (material->transparent) {
+        float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);
+        AddTransparent(depth, mesh, material, &instance, 1);
+    } else {
+        AddOpaque(mesh, material, instance);
+    }
+}
+
+int ViewBuilder::LevelOf(const LODGroup& group) const
+{
+    if (group.lods().empty()) return -1;
+    const glm::mat4& world = group.transform().worldMatrix();
+    glm::vec3 center = glm::vec3(world * glm::vec4(group.localReferencePoint, 1.0f));
+    float diameter = group.size * MaxScale(world);
+    for (const glm::vec4& p : planes_)
+        if (glm::dot(glm::vec3(p), center) + p.w < -0.5f * diameter) return -1;
+    // The sphere's height as a fraction of the view's, as the projection shows it at its distance.
+    float distance = std::max(glm::length(center - cameraPosition_), 1e-3f);
+    float onScreen = diameter * projectionScale_ / distance;
+    for (size_t i = 0; i < group.lods().size(); ++i)
+        if (onScreen >= group.lods()[i].screenRelativeTransitionHeight) return static_cast<int>(i);
+    return -1;
+}
+
 void ViewBuilder::CollectMeshes(Scene& scene, uint32_t mask, RenderStats& stats)
 {
     const float shadowStrength = RenderSettings::Current().shadowStrength;
-    for (MeshRenderer* renderer : scene.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->enabled() || !OnLayer(renderer->gameObject(), mask)) continue;
-        MeshFilter* filter = renderer->GetComponent<MeshFilter>();
-        if (!filter || !filter->mesh || filter->mesh->triangles.empty()) continue;
-        const MeshPtr& mesh = filter->mesh;
-        const MaterialPtr& material = renderer->material ? renderer->material : defaultMaterial_;
-        glm::mat4 model = renderer->transform().localToWorldMatrix();
-        const Bounds& bounds = BoundsOf(mesh);
-
-        if (renderer->castShadow && shadowStrength > 0.0f) {
-            // The blob lies flat under the lowest point of the mesh's bounds.
-            glm::vec3 bottom = glm::vec3(model * glm::vec4(bounds.center, 1.0f));
-            bottom.y = glm::vec3(model * glm::vec4(bounds.center.x, bounds.min.y, bounds.center.z, 1.0f)).y +
-                       kShadowLift;
-            glm::vec3 s = renderer->transform().lossyScale();
-            float diameter = 2.0f * renderer->shadowRadius * std::max(std::abs(s.x), std::abs(s.z));
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), bottom) *
-                          glm::scale(glm::mat4(1.0f), glm::vec3(diameter, 1, diameter));
-            shadows_.push_back(InstanceData::From(m, glm::vec4(0, 0, 0, shadowStrength)));
-        }
-        if (!Visible(model, bounds)) {
-            ++stats.culled;
+    const RenderRegistry& registry = RenderRegistry::Of(&scene);
+    // Both lists hold only what is enabled on an active object; what is being destroyed this frame
+    // is no longer drawn.
+    for (const MeshRenderer* renderer : registry.renderers()) {
+        if (renderer->destroyPending() || !OnLayer(renderer->gameObject(), mask)) continue;
+        AddRenderer(*renderer, true, shadowStrength, stats);
+    }
+    for (LODGroup* group : registry.groups()) {
+        if (group->destroyPending()) continue;
+        const int level = LevelOf(*group);
+        group->Seen(frame_, level);
+        if (level < 0) {
+            stats.culled += group->rendererCount();
             continue;
         }
-        InstanceData instance = InstanceData::From(model);
-        if (material->transparent) {
-            float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);
-            AddTransparent(depth, mesh, material, &instance, 1);
-        } else {
-            AddOpaque(mesh, material, instance);
+        // The group's sphere is in view: its pieces are drawn without a test of their own.
+        for (const Ref<MeshRenderer>& ref : group->lods()[static_cast<size_t>(level)].renderers) {
+            const MeshRenderer* renderer = ref.get();
+            if (!renderer || !renderer->isActiveAndEnabled() || renderer->destroyPending() ||
+                !OnLayer(renderer->gameObject(), mask))
+                continue;
+            AddRenderer(*renderer, false, shadowStrength, stats);
         }
     }
 }
@@ -242,7 +272,8 @@ void ViewBuilder::CollectSprites(Scene& scene, uint32_t mask)
         glm::vec3 size(sprite->size.x * (sprite->flipX ? -1.0f : 1.0f),
                        sprite->size.y * (sprite->flipY ? -1.0f : 1.0f), 1.0f);
         glm::mat4 model = sprite->transform().localToWorldMatrix() * glm::scale(glm::mat4(1.0f), size);
-        if (!Visible(model, BoundsOf(quad_))) continue;
+        const Mesh::BoundingBox& bounds = quad_->LocalBounds();
+        if (!Visible(model, bounds.center, bounds.radius)) continue;
         InstanceData instance = InstanceData::From(model, sprite->color);
         float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);
         AddTransparent(depth, quad_, SpriteMaterial(sprite->sprite), &instance, 1);
@@ -257,7 +288,8 @@ void ViewBuilder::CollectLabels(Scene& scene, uint32_t mask)
         const MeshPtr& mesh = label->mesh();
         if (!mesh) continue;
         glm::mat4 model = label->transform().localToWorldMatrix();
-        if (!Visible(model, BoundsOf(mesh))) continue;
+        const Mesh::BoundingBox& bounds = mesh->LocalBounds();
+        if (!Visible(model, bounds.center, bounds.radius)) continue;
         InstanceData instance = InstanceData::From(model, label->color);
         float depth = glm::dot(glm::vec3(model[3]) - cameraPosition_, cameraForward_);
         AddTransparent(depth, mesh, textMaterial_, &instance, 1);

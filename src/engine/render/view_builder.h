@@ -13,6 +13,8 @@
 namespace engine {
 
 class Camera;
+class LODGroup;
+class MeshRenderer;
 class Scene;
 
 class ViewBuilder
@@ -23,6 +25,10 @@ public:
     // Fills `out` with what `camera` sees in a viewport of `viewport` pixels and adds the work to
     // `stats`.
     void Build(Scene& scene, const Camera& camera, glm::ivec4 viewport, RenderView& out, RenderStats& stats);
+
+    // A new frame begins: views built from now on count as one frame for the LOD groups' memory of
+    // how they were seen.
+    void NextFrame() { ++frame_; }
 
     // Materials used when a renderer has none, and for sprites, labels, particles and shadows.
     const MaterialPtr& defaultMaterial() const { return defaultMaterial_; }
@@ -57,20 +63,13 @@ private:
         uint32_t first; // into transparentInstances_
         uint32_t count;
     };
-    struct Bounds
-    {
-        std::weak_ptr<Mesh> owner;
-        uint64_t version = 0;
-        glm::vec3 min{0.0f}, max{0.0f};
-        glm::vec3 center{0.0f};
-        float radius = 0.0f;
-    };
-
     void AddOpaque(const MeshPtr& mesh, const MaterialPtr& material, const InstanceData& instance);
     void AddTransparent(float depth, const MeshPtr& mesh, const MaterialPtr& material,
                         const InstanceData* instances, uint32_t count);
-    const Bounds& BoundsOf(const MeshPtr& mesh);
-    bool Visible(const glm::mat4& model, const Bounds& bounds) const;
+    bool Visible(const glm::mat4& model, glm::vec3 center, float radius) const;
+    void AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength, RenderStats& stats);
+    // The level `group` shows in this view; -1 when out of view or too small.
+    int LevelOf(const LODGroup& group) const;
     const MaterialPtr& SpriteMaterial(const TexturePtr& texture);
     void CollectMeshes(Scene& scene, uint32_t mask, RenderStats& stats);
     void CollectSprites(Scene& scene, uint32_t mask);
@@ -88,10 +87,11 @@ private:
     std::vector<InstanceData> transparentInstances_;
     std::vector<InstanceData> scratch_, sortedScratch_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;
-    std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, MaterialPtr>> spriteMaterials_;
     glm::vec4 planes_[6]{};
     glm::vec3 cameraPosition_{0.0f}, cameraForward_{0.0f, 0.0f, 1.0f};
+    float projectionScale_ = 1.0f;
+    uint64_t frame_ = 1;
     int buildCount_ = 0;
 };
 

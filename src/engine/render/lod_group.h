@@ -1,0 +1,81 @@
+#pragma once
+// Levels of detail of a model made of several renderers (a character: one renderer per moving
+// bone). The renderer tests the group's one bounding sphere against the view first, so a model out
+// of view costs one test and none of its pieces is touched. In view, the first level whose
+// `screenRelativeTransitionHeight` the sphere's height on screen reaches is drawn (fractions of the
+// view's height, largest first); below the last level's, nothing is drawn.
+//
+// The group also remembers how it was seen in the last frame drawn, so an animator on the same
+// object can pose a model that is far away or out of view less often.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/render/render_registry.h"
+
+#include <glm/glm.hpp>
+#include <vector>
+
+namespace engine {
+
+class MeshRenderer;
+
+struct LOD
+{
+    float screenRelativeTransitionHeight = 0.0f;
+    std::vector<Ref<MeshRenderer>> renderers;
+};
+
+class LODGroup : public ComponentOf<LODGroup>
+{
+public:
+    LODGroup() = default;
+    LODGroup(const LODGroup&) = default;
+    ~LODGroup() override;
+
+    // The bounding sphere in this object's space: centre and diameter (world units at scale 1). It
+    // must hold every level's renderers in every pose they take.
+    glm::vec3 localReferencePoint{0.0f};
+    float size = 1.0f;
+
+    const std::vector<LOD>& lods() const { return lods_; }
+    // Replaces the levels; on a live group the renderers it leaves draw on their own again and the
+    // ones it takes stop doing so.
+    void SetLODs(std::vector<LOD> lods);
+
+    // How the last frame drawn saw the group: -1 nowhere (out of every view, or smaller than the last
+    // level), otherwise the most detailed level any view drew. False until a frame has been drawn.
+    int lastDrawnLevel() const { return lastLevel_; }
+    bool drawnOnce() const { return drawnOnce_; }
+    int rendererCount() const;
+    bool Contains(const MeshRenderer& renderer) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void VisitRefs(RefVisitor& visitor) override
+    {
+        for (LOD& lod : lods_) visitor(lod.renderers);
+    }
+
+private:
+    friend class RenderRegistry;
+    friend class ViewBuilder;
+    // One frame drawn (one call of Renderer::RenderFrame) may build several views.
+    void Adopt();
+    void Release();
+    void Seen(uint64_t frame, int level)
+    {
+        if (frame_ != frame) {
+            frame_ = frame;
+            lastLevel_ = -1;
+            drawnOnce_ = true;
+        }
+        if (level >= 0 && (lastLevel_ < 0 || level < lastLevel_)) lastLevel_ = level;
+    }
+
+    std::vector<LOD> lods_;
+    RenderRegistry::Slot slot_;
+    uint64_t frame_ = 0;
+    int lastLevel_ = -1;
+    bool drawnOnce_ = false;
+};
+
+} // namespace engine
