@@ -8,6 +8,10 @@
 //
 // One course is kept alive across the repetitions of a size, so the repetitions time consecutive
 // stretches of the same march; it is rebuilt when the size changes.
+#include "content/character_library.h"
+#include "content/level_loader.h"
+#include "content/main_scene.h"
+#include "content/prefabs.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
@@ -25,10 +29,6 @@
 #include "engine/render/renderer.h"
 #include "engine/services/services.h"
 #include "engine/ui/ui_system.h"
-#include "content/level_loader.h"
-#include "content/main_scene.h"
-#include "content/prefabs.h"
-#include "content/character_library.h"
 #include "flow/level_manager.h"
 #include "ui/ui_manager.h"
 
@@ -63,8 +63,9 @@ const std::vector<Ref<Level>>& Layouts(int soldiers)
     if (it == loaded.end()) {
         Prefabs& prefabs = Prefabs::Shared();
         it = loaded
-                 .emplace(soldiers, LevelLoader::LoadFolder(LevelFolder(soldiers), prefabs, prefabs.templates(),
-                                                            CharacterLibrary::Shared().enemyCount()))
+                 .emplace(soldiers,
+                          LevelLoader::LoadFolder(LevelFolder(soldiers), prefabs, prefabs.templates(),
+                                                  CharacterLibrary::Shared().enemyCount()))
                  .first;
     }
     if (it->second.layouts.empty())
@@ -190,6 +191,7 @@ void BM_GameFrame(benchmark::State& state)
     state.counters["steps/frame"] = static_cast<double>(course.physics->stepCount() - stepsBefore) / frames;
     state.counters["instances"] = course.renderer->stats().instances;
     state.counters["culled"] = course.renderer->stats().culled;
+    state.counters["triangles"] = static_cast<double>(course.renderer->stats().triangles);
     state.counters["in_game"] = Brackwater::UIManager::gameState == Brackwater::UIManager::GameState::GAME;
 }
 

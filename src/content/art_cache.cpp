@@ -73,7 +73,8 @@ engine::TexturePtr ArtCache::Load(const std::string& key, glm::ivec2 size) const
     // Another key with the same hash, another size, a cut or damaged file: all read as a miss.
     if (bytes.size() != expected || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return nullptr;
     uint64_t stored = 0;
-    for (int i = 0; i < 8; ++i) stored |= static_cast<uint64_t>(bytes[expected - 8 + static_cast<size_t>(i)]) << (8 * i);
+    for (int i = 0; i < 8; ++i)
+        stored |= static_cast<uint64_t>(bytes[expected - 8 + static_cast<size_t>(i)]) << (8 * i);
     if (Fnv1a(bytes.data(), expected - 8) != stored) return nullptr;
     size_t at = sizeof kMagic;
     uint32_t keyLength = 0, width = 0, height = 0;

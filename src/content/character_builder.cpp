@@ -135,6 +135,9 @@ int CountTriangles(const GameObject& go)
 void AddLodGroup(GameObject& root)
 {
     constexpr float kPoseMargin = 1.3f;
+    // Below this height on screen (a soldier some 27 units away: the far end of a long crowd) the
+    // figure is small: its blob shadows are left out and its animator poses it every second frame.
+    constexpr float kFarHeight = 0.05f;
     engine::LOD lod;
     glm::vec3 lo(1e30f), hi(-1e30f);
     const glm::mat4 toRoot = glm::inverse(root.transform().worldMatrix());
@@ -156,7 +159,11 @@ void AddLodGroup(GameObject& root)
     auto& group = root.AddComponent<engine::LODGroup>();
     group.localReferencePoint = (lo + hi) * 0.5f;
     group.size = glm::length(hi - lo) * kPoseMargin;
-    group.SetLODs({std::move(lod)});
+    engine::LOD far = lod;
+    far.screenRelativeTransitionHeight = 0.0f;
+    far.castShadows = false;
+    lod.screenRelativeTransitionHeight = kFarHeight;
+    group.SetLODs({std::move(lod), std::move(far)});
 }
 
 } // namespace

@@ -18,8 +18,8 @@ public:
         kUpdate,      // Start, Update, routines and tweens, without the animators
         kAnimation,   // animators: state machines and poses
         kLateUpdate,
-        kRender,      // building and submitting the frame's views and interface
-        kFrameEnd,    // end-of-frame routines, destruction, saving, scene loads
+        kRender,   // building and submitting the frame's views and interface
+        kFrameEnd, // end-of-frame routines, destruction, saving, scene loads
         kSectionCount
     };
     using Clock = std::chrono::steady_clock;

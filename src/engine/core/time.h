@@ -7,7 +7,7 @@ namespace engine {
 class Time
 {
 public:
-    static constexpr float kFixedDeltaTime = 0.02f; // seconds per physics step
+    static constexpr float kFixedDeltaTime = 0.02f;         // seconds per physics step
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f; // the default of maximumDeltaTime
 
     // During FixedUpdate this is the fixed step, as physics code expects.

@@ -22,6 +22,7 @@ struct LOD
 {
     float screenRelativeTransitionHeight = 0.0f;
     std::vector<Ref<MeshRenderer>> renderers;
+    bool castShadows = true; // false: the renderers' blob shadows are left out at this level
 };
 
 class LODGroup : public ComponentOf<LODGroup>

@@ -11,7 +11,8 @@
 namespace engine {
 namespace {
 
-template <class T> void AddTo(std::vector<T*>& list, T& item, RenderRegistry::Slot& slot, RenderRegistry* registry)
+template <class T>
+void AddTo(std::vector<T*>& list, T& item, RenderRegistry::Slot& slot, RenderRegistry* registry)
 {
     if (slot.registry) return;
     slot.registry = registry;
@@ -20,7 +21,8 @@ template <class T> void AddTo(std::vector<T*>& list, T& item, RenderRegistry::Sl
 }
 
 // Swap-and-pop: the last entry takes the leaving one's place.
-template <class T> void RemoveFrom(std::vector<T*>& list, RenderRegistry::Slot& slot, RenderRegistry::Slot T::*member)
+template <class T>
+void RemoveFrom(std::vector<T*>& list, RenderRegistry::Slot& slot, RenderRegistry::Slot T::*member)
 {
     T* last = list.back();
     list[slot.index] = last;
@@ -45,7 +47,8 @@ void RenderRegistry::Add(LODGroup& group) { AddTo(groups_, group, group.slot_, t
 
 void RenderRegistry::Remove(MeshRenderer& renderer)
 {
-    if (RenderRegistry* r = renderer.slot_.registry) RemoveFrom(r->renderers_, renderer.slot_, &MeshRenderer::slot_);
+    if (RenderRegistry* r = renderer.slot_.registry)
+        RemoveFrom(r->renderers_, renderer.slot_, &MeshRenderer::slot_);
 }
 
 void RenderRegistry::Remove(LODGroup& group)

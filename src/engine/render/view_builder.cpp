@@ -176,7 +176,8 @@ void ViewBuilder::AddTransparent(float depth, const MeshPtr& mesh, const Materia
     transparent_.push_back({depth, static_cast<uint32_t>(transparent_.size()), mesh, material, first, count});
 }
 
-void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength, RenderStats& stats)
+void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength,
+                              RenderStats& stats)
 {
     MeshFilter* filter = renderer.filter();
     if (!filter || !filter->mesh || filter->mesh->triangles.empty()) return;
@@ -244,12 +245,13 @@ void ViewBuilder::CollectMeshes(Scene& scene, uint32_t mask, RenderStats& stats)
             continue;
         }
         // The group's sphere is in view: its pieces are drawn without a test of their own.
-        for (const Ref<MeshRenderer>& ref : group->lods()[static_cast<size_t>(level)].renderers) {
+        const LOD& lod = group->lods()[static_cast<size_t>(level)];
+        for (const Ref<MeshRenderer>& ref : lod.renderers) {
             const MeshRenderer* renderer = ref.get();
             if (!renderer || !renderer->isActiveAndEnabled() || renderer->destroyPending() ||
                 !OnLayer(renderer->gameObject(), mask))
                 continue;
-            AddRenderer(*renderer, false, shadowStrength, stats);
+            AddRenderer(*renderer, false, lod.castShadows ? shadowStrength : 0.0f, stats);
         }
     }
 }

@@ -102,16 +102,16 @@ TEST(LodGroup, OneSphereDecidesCullingAndTheLevel)
     {
         const char* where;
         glm::vec3 at;
-        int drawn;   // instances
-        int culled;  // pieces counted as culled
-        int level;   // remembered for the animator
+        int drawn;  // instances
+        int culled; // pieces counted as culled
+        int level;  // remembered for the animator
     };
-    for (const Case& c : {Case{"near, in view", {0, 0, 0}, 2, 0, 0},
-                          Case{"far, in view", {0, 0, 60}, 1, 0, 1},
-                          Case{"beyond the last level", {0, 0, 390}, 0, 3, -1},
-                          Case{"behind the camera", {0, 0, -30}, 0, 3, -1},
-                          // The pieces' own bounds are out of view, the sphere is not: drawn whole.
-                          Case{"at the edge", {4.5f, 0, 0}, 2, 0, 0}}) {
+    for (const Case& c :
+         {Case{"near, in view", {0, 0, 0}, 2, 0, 0}, Case{"far, in view", {0, 0, 60}, 1, 0, 1},
+          Case{"beyond the last level", {0, 0, 390}, 0, 3, -1},
+          Case{"behind the camera", {0, 0, -30}, 0, 3, -1},
+          // The pieces' own bounds are out of view, the sphere is not: drawn whole.
+          Case{"at the edge", {4.5f, 0, 0}, 2, 0, 0}}) {
         LodFixture f;
         GameObject& figure = f.Figure(f.scene, c.at);
         EXPECT_EQ(f.Drawn(), c.drawn) << c.where;
