@@ -34,6 +34,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -162,12 +163,22 @@ struct GameCourse
     }
 };
 
-GameCourse& Course(int soldiers)
+std::unique_ptr<GameCourse>& CurrentCourse()
 {
     static std::unique_ptr<GameCourse> course;
+    return course;
+}
+
+GameCourse& Course(int soldiers)
+{
+    std::unique_ptr<GameCourse>& course = CurrentCourse();
     if (!course || course->soldiersWanted != soldiers) {
         course.reset(); // one course at a time: a 4000-soldier scene is large
         course = std::make_unique<GameCourse>(soldiers);
+        // The course must go before the shared prefabs and libraries it was built from, which were
+        // made after the pointer above: an exit handler registered now runs before their destructors.
+        static const bool registered = [] { return std::atexit([] { CurrentCourse().reset(); }) == 0; }();
+        (void)registered;
     }
     return *course;
 }
