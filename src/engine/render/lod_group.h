@@ -46,6 +46,7 @@ public:
     // level), otherwise the most detailed level any view drew. False until a frame has been drawn.
     int lastDrawnLevel() const { return lastLevel_; }
     bool drawnOnce() const { return drawnOnce_; }
+    // The renderers of the largest level: what a frame counts as culled when the group is out of view.
     int rendererCount() const;
     bool Contains(const MeshRenderer& renderer) const;
 

@@ -5,6 +5,7 @@
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -88,9 +89,9 @@ LODGroup::~LODGroup() { RenderRegistry::Remove(*this); }
 
 int LODGroup::rendererCount() const
 {
-    int n = 0;
-    for (const LOD& lod : lods_) n += static_cast<int>(lod.renderers.size());
-    return n;
+    size_t n = 0;
+    for (const LOD& lod : lods_) n = std::max(n, lod.renderers.size());
+    return static_cast<int>(n);
 }
 
 bool LODGroup::Contains(const MeshRenderer& renderer) const

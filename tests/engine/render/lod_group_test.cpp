@@ -108,8 +108,8 @@ TEST(LodGroup, OneSphereDecidesCullingAndTheLevel)
     };
     for (const Case& c :
          {Case{"near, in view", {0, 0, 0}, 2, 0, 0}, Case{"far, in view", {0, 0, 60}, 1, 0, 1},
-          Case{"beyond the last level", {0, 0, 390}, 0, 3, -1},
-          Case{"behind the camera", {0, 0, -30}, 0, 3, -1},
+          Case{"beyond the last level", {0, 0, 390}, 0, 2, -1},
+          Case{"behind the camera", {0, 0, -30}, 0, 2, -1},
           // The pieces' own bounds are out of view, the sphere is not: drawn whole.
           Case{"at the edge", {4.5f, 0, 0}, 2, 0, 0}}) {
         LodFixture f;
