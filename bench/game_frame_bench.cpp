@@ -25,6 +25,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/draw_list_2d.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
 #include "engine/services/services.h"
@@ -189,6 +190,7 @@ void BM_GameFrame(benchmark::State& state)
     const uint64_t stepsBefore = course.physics->stepCount();
     FrameProfile::Reset();
     FrameProfile::SetEnabled(true);
+    Scene::SetCurrent(&course.scene);
     for (auto _ : state) course.scene.Frame(kFrame);
     FrameProfile::SetEnabled(false);
 
@@ -204,6 +206,10 @@ void BM_GameFrame(benchmark::State& state)
     state.counters["culled"] = course.renderer->stats().culled;
     state.counters["triangles"] = static_cast<double>(course.renderer->stats().triangles);
     state.counters["in_game"] = Brackwater::UIManager::gameState == Brackwater::UIManager::GameState::GAME;
+    // The course stays alive for the next repetition; the benchmarks that run meanwhile must not see
+    // its interface's draw list or take its scene for theirs.
+    DrawList2D::Frame().Clear();
+    Scene::SetCurrent(nullptr);
 }
 
 BENCHMARK(BM_GameFrame)
