@@ -152,14 +152,15 @@ glm::mat4 Transform::localMatrix() const
 
 void Transform::UpdateWorldMatrix() const
 {
-    world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+    world_ = glm::mat4x3(parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix());
     worldDirty_ = false;
 }
 
 glm::vec3 Transform::position() const
 {
     if (!parent_) return localPosition_;
-    return glm::vec3(worldMatrix()[3]);
+    if (worldDirty_) UpdateWorldMatrix();
+    return world_[3];
 }
 
 void Transform::SetPosition(glm::vec3 p)

@@ -81,10 +81,10 @@ public:
     glm::mat4 localMatrix() const;
     // The world matrix is kept and recomputed only after this transform or one of its ancestors
     // moved, parent first; a frame that reads it many times (renderer, physics, game code) pays once.
-    const glm::mat4& worldMatrix() const
+    glm::mat4 worldMatrix() const
     {
         if (worldDirty_) UpdateWorldMatrix();
-        return world_;
+        return glm::mat4(world_);
     }
     glm::mat4 localToWorldMatrix() const { return worldMatrix(); }
     glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
@@ -120,7 +120,8 @@ private:
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
-    mutable glm::mat4 world_{1.0f};
+    // Affine, so its last row (0, 0, 0, 1) is not kept: 48 bytes a transform instead of 64.
+    mutable glm::mat4x3 world_{1.0f};
     mutable bool worldDirty_ = true;
 };
 

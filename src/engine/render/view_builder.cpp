@@ -183,7 +183,7 @@ void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float sha
     if (!filter || !filter->mesh || filter->mesh->triangles.empty()) return;
     const MeshPtr& mesh = filter->mesh;
     const MaterialPtr& material = renderer.material ? renderer.material : defaultMaterial_;
-    const glm::mat4& model = renderer.transform().worldMatrix();
+    const glm::mat4 model = renderer.transform().worldMatrix();
     const Mesh::BoundingBox& bounds = mesh->LocalBounds();
 
     if (renderer.castShadow && shadowStrength > 0.0f) {
@@ -213,7 +213,7 @@ void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float sha
 int ViewBuilder::LevelOf(const LODGroup& group) const
 {
     if (group.lods().empty()) return -1;
-    const glm::mat4& world = group.transform().worldMatrix();
+    const glm::mat4 world = group.transform().worldMatrix();
     glm::vec3 center = glm::vec3(world * glm::vec4(group.localReferencePoint, 1.0f));
     float diameter = group.size * MaxScale(world);
     for (const glm::vec4& p : planes_)
