@@ -1,5 +1,6 @@
 #include "app.h"
 
+#include "autoplay/autoplay_input.h"
 #include "carve_command.h"
 #include "content/level_loader.h"
 #include "economy/shop_manager.h"
@@ -23,7 +24,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
-#include "flow/autoplay_input.h"
 #include "flow/level_manager.h"
 #include "level_times.h"
 #include "progress/player_prefs_manager.h"

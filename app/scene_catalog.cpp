@@ -1,10 +1,10 @@
 #include "scene_catalog.h"
 
-#include "content/demo_scene.h"
-#include "content/gallery_scene.h"
 #include "content/main_scene.h"
-#include "content/prefs_soak_scene.h"
 #include "content/showcase_scene.h"
+#include "tools/demo_scene.h"
+#include "tools/gallery_scene.h"
+#include "tools/prefs_soak_scene.h"
 
 #include <vector>
 

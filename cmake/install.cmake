@@ -12,7 +12,7 @@ set(SANDMARCH_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 # The icons: the first soldier's shop portrait, painted once per size at build time.
 add_executable(sandmarch_make_icons tools/make_icons.cpp)
-target_link_libraries(sandmarch_make_icons PRIVATE sandmarch_game stb)
+target_link_libraries(sandmarch_make_icons PRIVATE sandmarch_content stb)
 set(ICON_FOLDER ${CMAKE_BINARY_DIR}/icons)
 set(ICON_FILES)
 foreach(size ${SANDMARCH_ICON_SIZES})

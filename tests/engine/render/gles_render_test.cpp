@@ -1,7 +1,6 @@
 // The real GLES backend under a display (scripts/test starts Xvfb when there is none): the demo
 // scene's pixels where its objects are, screenshots as files, and draw calls that stay flat as the
 // crowd grows. Without a DISPLAY these tests skip.
-#include "content/demo_scene.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/platform/window.h"
@@ -10,6 +9,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/test_support.h"
+#include "tools/demo_scene.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>

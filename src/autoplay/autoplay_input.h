@@ -9,9 +9,9 @@
 // It is deterministic: it reads only the scene, game time and the frames of a run, and takes no
 // numbers from the game's random source, so a run with a seed repeats byte for byte. Each decision
 // worth reading becomes an `autoplay` trace line.
+#include "autoplay/autoplay_digger.h"
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
-#include "flow/autoplay_digger.h"
 
 #include <glm/glm.hpp>
 

@@ -1,4 +1,4 @@
-#include "flow/autoplay_survey.h"
+#include "autoplay/autoplay_survey.h"
 
 #include "crowd/amount_effector.h"
 #include "crowd/arrow_shooter.h"

@@ -1,4 +1,4 @@
-#include "content/gallery_director.h"
+#include "tools/gallery_director.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"

@@ -1,7 +1,7 @@
-#include "content/gallery_director.h"
-#include "content/gallery_scene.h"
 #include "engine/core/log.h"
 #include "engine/test_support.h"
+#include "tools/gallery_director.h"
+#include "tools/gallery_scene.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // lifts at the far end of the sand. When the crowd stops making way with no fight in sight it digs
 // again from the front soldier forwards. Each frame it says where the finger should be, in window
 // pixels, or that it should be up.
-#include "flow/autoplay_planner.h"
+#include "autoplay/autoplay_planner.h"
 
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "content/demo_scene.h"
+#include "tools/demo_scene.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"

@@ -3,7 +3,7 @@
 // soldier, the extent of the sand, and the footprint of everything on the course that matters for
 // the lane (traps with the whole reach of their motion, gates, recruits, rocks, enemies). It only
 // reads the scene; the answers are values, valid for the frame they were asked in.
-#include "flow/autoplay_planner.h"
+#include "autoplay/autoplay_planner.h"
 
 #include <glm/glm.hpp>
 

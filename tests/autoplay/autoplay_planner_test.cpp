@@ -1,4 +1,4 @@
-#include "flow/autoplay_planner.h"
+#include "autoplay/autoplay_planner.h"
 
 #include <gtest/gtest.h>
 

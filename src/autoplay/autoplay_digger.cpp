@@ -1,10 +1,10 @@
-#include "flow/autoplay_digger.h"
+#include "autoplay/autoplay_digger.h"
 
+#include "autoplay/autoplay_survey.h"
 #include "engine/automation/trace.h"
 #include "engine/core/screen.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "flow/autoplay_survey.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 

@@ -1,4 +1,4 @@
-#include "content/prefs_soak_scene.h"
+#include "tools/prefs_soak_scene.h"
 
 #include "engine/prefs/prefs.h"
 

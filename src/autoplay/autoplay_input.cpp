@@ -1,5 +1,6 @@
-#include "flow/autoplay_input.h"
+#include "autoplay/autoplay_input.h"
 
+#include "autoplay/autoplay_survey.h"
 #include "economy/game_controller.h"
 #include "engine/automation/trace.h"
 #include "engine/core/scene.h"
@@ -11,7 +12,6 @@
 #include "engine/services/simulated_ad_network.h"
 #include "engine/ui/button_directory.h"
 #include "engine/ui/ui_layout.h"
-#include "flow/autoplay_survey.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "terrain/raycaster.h"

@@ -1,10 +1,9 @@
-#include "content/gallery_scene.h"
+#include "tools/gallery_scene.h"
 
 #include "content/art_library.h"
 #include "content/character_animations.h"
 #include "content/character_library.h"
 #include "content/effect_library.h"
-#include "content/gallery_director.h"
 #include "content/prop_animations.h"
 #include "content/reward_props.h"
 #include "engine/anim/animator.h"
@@ -21,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "tools/gallery_director.h"
 
 #include <string>
 #include <vector>
