@@ -142,6 +142,11 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
                    "frame before, physics steps (machine-dependent, so never in the trace)");
     cli.add_option("--trace", o.traceFile, "Write game events to this file as JSON lines");
     cli.add_option("--log", o.logFile, "Also write the log to this file");
+    std::string logLevels;
+    cli.add_option("--log-level", logLevels,
+                   "Level of each log channel, CHANNEL=LEVEL,... or one LEVEL for all (debug, info, "
+                   "warning, error; default info). Channels: " +
+                       engine::LogChannelNames());
     cli.add_option("--scene", o.scene, "Scene to start: " + SceneNames())->check([](const std::string& name) {
         return FindScene(name) ? std::string() : "unknown scene '" + name + "'; known: " + SceneNames();
     });
@@ -185,6 +190,14 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         return cli.exit(e);
     }
     if (argc > 0 && argv[0] && argv[0][0]) o.program = argv[0];
+    // Before anything logs, so tool runs (carve, --check-levels) follow the levels too.
+    if (!logLevels.empty()) {
+        const std::string error = engine::Log::ApplyLevels(logLevels);
+        if (!error.empty()) {
+            std::cerr << "error: --log-level: " << error << "\n";
+            return 2;
+        }
+    }
     if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
     if (o.autoplay && !o.inputFile.empty()) {
         std::cerr << "error: --autoplay and --input both drive the pointer; give only one of them\n";
@@ -216,9 +229,11 @@ int RunApp(const AppOptions& o)
         }
     } else if (!o.headless) {
         if (std::string folder = StateFolder(); folder.empty())
-            Log::Warning("app", "neither XDG_STATE_HOME nor HOME names a folder: this run keeps no log file");
+            Log::Warning(engine::LogChannel::App,
+                         "neither XDG_STATE_HOME nor HOME names a folder: this run keeps no log file");
         else if (std::string error = Log::OpenFile(folder + "/sandmarch.log", true); !error.empty())
-            Log::Warning("app", "cannot write the log file " + folder + "/sandmarch.log: " + error);
+            Log::Warning(engine::LogChannel::App,
+                         "cannot write the log file " + folder + "/sandmarch.log: " + error);
     }
 
     // Scripted input is checked before anything starts, so a typo never runs half a script.
@@ -477,8 +492,8 @@ int RunApp(const AppOptions& o)
         }
     }
     for (const ScreenshotRequest& r : screenshots.pending())
-        Log::Warning("render", "screenshot " + r.path + " at " + std::to_string(r.seconds) +
-                                   " s was not taken: the run ended first");
+        Log::Warning(engine::LogChannel::Render, "screenshot " + r.path + " at " + std::to_string(r.seconds) +
+                                                     " s was not taken: the run ended first");
     if (window) SaveWindowState(*window);
     Trace::Emit("quit", {{"reason", reason}});
     levelTimes.Close();

@@ -35,7 +35,7 @@ namespace {
 
 using namespace carvetext;
 
-constexpr const char* kLog = "carve";
+constexpr engine::LogChannel kLog = engine::LogChannel::Carve;
 
 std::string ParseInteger(std::string_view token, int64_t& out)
 {

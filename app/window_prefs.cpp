@@ -49,9 +49,9 @@ void ShowWindowAsChosen(engine::Window& window, const WindowRequest& request)
         if (SideInRange(saved.x) && SideInRange(saved.y))
             size = saved;
         else if (Prefs::HasKey(kWindowWidthKey) || Prefs::HasKey(kWindowHeightKey))
-            engine::Log::Warning("platform", "the saved window size " + std::to_string(saved.x) + "x" +
-                                                 std::to_string(saved.y) +
-                                                 " is out of range; using the default");
+            engine::Log::Warning(engine::LogChannel::Platform,
+                                 "the saved window size " + std::to_string(saved.x) + "x" +
+                                     std::to_string(saved.y) + " is out of range; using the default");
         fullscreen = fullscreen || Prefs::GetInt(kWindowFullscreenKey) == 1;
     }
     // A size asked for on the command line is taken as it is; a remembered or default one is made
@@ -60,8 +60,9 @@ void ShowWindowAsChosen(engine::Window& window, const WindowRequest& request)
     window.SetFullscreen(fullscreen);
     window.Show();
     glm::ivec2 shown = window.windowSize();
-    engine::Log::Info("platform", "window shown at " + std::to_string(shown.x) + "x" +
-                                      std::to_string(shown.y) + (window.fullscreen() ? ", fullscreen" : ""));
+    engine::Log::Info(engine::LogChannel::Platform, "window shown at " + std::to_string(shown.x) + "x" +
+                                                        std::to_string(shown.y) +
+                                                        (window.fullscreen() ? ", fullscreen" : ""));
 }
 
 void SaveWindowState(const engine::Window& window)

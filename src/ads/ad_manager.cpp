@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* kChannel = "ads";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Ads;
 constexpr float kBannerPollSeconds = 0.5f;
 
 void TraceAd(const char* kind, const std::string& placement, const char* result)

@@ -8,7 +8,8 @@ void RewardVideoButton::Awake()
 {
     button = GetComponent<engine::Button>();
     if (!button) {
-        engine::Log::Warning("ads", "reward button '" + gameObject().name + "' has no button component");
+        engine::Log::Warning(engine::LogChannel::Ads,
+                             "reward button '" + gameObject().name + "' has no button component");
         return;
     }
     button->onClick.AddListener<RewardVideoButton>(*this,
@@ -19,7 +20,7 @@ void RewardVideoButton::OnRewardButtonClicked()
 {
     AdManager* manager = AdManager::instance.get();
     if (!manager) {
-        engine::Log::Warning("ads",
+        engine::Log::Warning(engine::LogChannel::Ads,
                              "reward button '" + gameObject().name + "' pressed with no advert manager");
         return;
     }

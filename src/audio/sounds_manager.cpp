@@ -23,7 +23,7 @@ bool SoundsManager::Present(engine::AudioSource* source, const std::string& what
 {
     if (source) return true;
     if (warned_.insert(what).second)
-        engine::Log::Warning("audio", "sound effect " + what + " has no audio source");
+        engine::Log::Warning(engine::LogChannel::Audio, "sound effect " + what + " has no audio source");
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "autoplay/autoplay_survey.h"
 #include "engine/automation/trace.h"
+#include "engine/core/log.h"
 #include "engine/core/screen.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -72,6 +73,12 @@ bool AutoplayDigger::Plan()
                                      {"z_from", Rounded(lane_.zStart)},
                                      {"z_to", Rounded(lane_.zEnd())},
                                      {"x_every_5", xs}});
+    if (engine::Log::Enabled(engine::LogChannel::Autoplay, engine::LogLevel::Debug))
+        engine::Log::Debug(engine::LogChannel::Autoplay,
+                           "lane planned from z " + std::to_string(lane_.zStart) + " to " +
+                               std::to_string(lane_.zEnd()) + " round " +
+                               std::to_string(course->obstacles.size()) + " obstacles, " +
+                               std::to_string(holds_.size()) + " holds for a boss");
     return true;
 }
 

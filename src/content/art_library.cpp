@@ -293,7 +293,8 @@ engine::SpritePtr ArtLibrary::Portrait(int soldierIndex)
 {
     const auto& looks = CharacterLooks::Soldiers();
     if (soldierIndex < 0 || soldierIndex >= static_cast<int>(looks.size())) {
-        engine::Log::Error("content", "no portrait for character " + std::to_string(soldierIndex));
+        engine::Log::Error(engine::LogChannel::Content,
+                           "no portrait for character " + std::to_string(soldierIndex));
         return nullptr;
     }
     const CharacterLook& look = looks[static_cast<size_t>(soldierIndex)];

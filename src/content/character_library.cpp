@@ -12,8 +12,9 @@ namespace {
 engine::GameObject* At(const std::vector<engine::GameObject*>& list, int index, const char* what)
 {
     if (index >= 0 && index < static_cast<int>(list.size())) return list[static_cast<size_t>(index)];
-    engine::Log::Error("content", std::string("no ") + what + " model " + std::to_string(index) +
-                                      " (there are " + std::to_string(list.size()) + ")");
+    engine::Log::Error(engine::LogChannel::Content, std::string("no ") + what + " model " +
+                                                        std::to_string(index) + " (there are " +
+                                                        std::to_string(list.size()) + ")");
     return nullptr;
 }
 

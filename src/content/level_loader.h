@@ -9,6 +9,7 @@
 // `sandmarch --check-levels [--levels DIR]` runs CheckFolder; `--levels DIR` sets Folder().
 #include "content/level_format.h"
 #include "content/prefabs.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "flow/level.h"
@@ -36,7 +37,7 @@ struct LevelFolderResult
 class LevelLoader
 {
 public:
-    static constexpr const char* kLogChannel = "levels";
+    static constexpr engine::LogChannel kLogChannel = engine::LogChannel::Levels;
 
     // assets/levels.
     static std::string DefaultFolder();

@@ -3,6 +3,7 @@
 // manager with the level layouts and character looks, the sand terrain, the advert manager, the
 // sound effects with their listeners, and the interface canvas with its eight screens. Every
 // button's scene object is named after the handler it calls, so scripted runs can press it by name.
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 
 #include <glm/glm.hpp>
@@ -24,7 +25,7 @@ public:
     static constexpr glm::vec3 kPlayfieldSize{12.0f, 0.1f, 220.0f};
     static constexpr int kDigRadius = 2; // tiles
 
-    static constexpr const char* kLogChannel = "scene";
+    static constexpr engine::LogChannel kLogChannel = engine::LogChannel::Scene;
 
     static void Build(engine::Scene& scene);
 };

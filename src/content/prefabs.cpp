@@ -89,7 +89,7 @@ engine::GameObject* Prefabs::Place(std::string_view name, engine::Scene& scene, 
     const PrefabDefinition* d = Find(name);
     engine::GameObject* source = d ? d->root.get() : nullptr;
     if (!source) {
-        engine::Log::Error("content", "no prefab is named \"" + std::string(name) + "\"");
+        engine::Log::Error(engine::LogChannel::Content, "no prefab is named \"" + std::string(name) + "\"");
         return nullptr;
     }
     engine::GameObject& copy = scene.Instantiate(*source, parent);

@@ -113,7 +113,7 @@ template <class T> T PrefabParams::Get(std::string_view name) const
             if (p.name == name)
                 if (const T* v = std::get_if<T>(&p.defaultValue)) return *v;
     // Only a prefab reading a parameter it never declared gets here.
-    engine::Log::Error("content",
+    engine::Log::Error(engine::LogChannel::Content,
                        "prefab parameter '" + std::string(name) + "' is not declared with this type");
     return T{};
 }

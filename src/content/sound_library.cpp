@@ -349,7 +349,7 @@ engine::AudioClipPtr SoundLibrary::Get(std::string_view name)
             clips_.emplace(r.name, clip);
             return clip;
         }
-    engine::Log::Error("content", "no sound named '" + std::string(name) + "'");
+    engine::Log::Error(engine::LogChannel::Content, "no sound named '" + std::string(name) + "'");
     return nullptr;
 }
 

@@ -11,8 +11,8 @@
 void ArrowShooter::Start()
 {
     if (!arrowTemplate) {
-        engine::Log::Warning("crowd", "arrow trap '" + gameObject().name +
-                                          "' has no arrow template: it shoots nothing");
+        engine::Log::Warning(engine::LogChannel::Crowd, "arrow trap '" + gameObject().name +
+                                                            "' has no arrow template: it shoots nothing");
         return;
     }
     StartRoutine(ShootForever());

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* kChannel = "crowd";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Crowd;
 constexpr glm::vec3 kForward{0.0f, 0.0f, 1.0f};
 constexpr glm::vec3 kRight{1.0f, 0.0f, 0.0f};
 constexpr glm::vec3 kUp{0.0f, 1.0f, 0.0f};

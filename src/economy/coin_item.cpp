@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kChannel = "economy";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Economy;
 
 // Seconds to cover `distance` at `speed`; a speed of zero or less makes the move instant.
 float TravelSeconds(float distance, float speed) { return speed > 0.0f ? distance / speed : 0.0f; }

@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 namespace {
-constexpr const char* kChannel = "economy";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Economy;
 }
 
 void CoinItemEffect::CreateItem() { Burst(Variant::Complete); }

@@ -29,7 +29,7 @@ namespace Lootwick {
 
 namespace {
 
-constexpr const char* kChannel = "economy";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Economy;
 constexpr const char* kOpenState = "Loot Box Open";
 constexpr const char* kKeyUsed = "KeyUsed";
 

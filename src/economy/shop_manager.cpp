@@ -19,7 +19,7 @@ namespace Brackwater {
 
 namespace {
 
-constexpr const char* kChannel = "economy";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Economy;
 constexpr const char* kParticleBgTag = "shopPartiBg";
 constexpr glm::vec4 kWhite{1.0f};
 

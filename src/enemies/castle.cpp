@@ -8,7 +8,7 @@
 #include "flow/level_manager.h"
 
 namespace {
-constexpr const char* kChannel = "enemies";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Enemies;
 }
 
 void Castle::Awake()

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kChannel = "enemies";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Enemies;
 
 glm::vec3 NormalizedOrZero(glm::vec3 v)
 {

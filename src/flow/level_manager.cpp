@@ -23,7 +23,7 @@ using Brackwater::UIManager;
 
 namespace {
 
-constexpr const char* kChannel = "flow";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Flow;
 constexpr const char* kSoldiersParent = "Soldiers Parent";
 // Where the soldier models keep the weapon that the power-up shows: under the soldier's fifth
 // child, along the right arm, the forearm's second child.
@@ -133,6 +133,9 @@ void LevelManager::SpawnLevel()
         terrainGenerator->GenerateTerrain(*spawned->levelData);
 
     engine::Trace::Emit("level_spawned", {{"layout", index}, {"level", level}});
+    if (engine::Log::Enabled(kChannel, engine::LogLevel::Debug))
+        engine::Log::Debug(kChannel, "level " + std::to_string(level) + " plays layout " +
+                                         std::to_string(index) + " ('" + layout->gameObject().name + "')");
     onLevelInstantiated.Invoke();
 
     bossTrans = spawned->CheckBoss();

@@ -50,7 +50,7 @@ const std::string* PlayerPrefsManager::StairCountKey(int step)
         &BONUS6COUNT, &BONUS7COUNT, &BONUS8COUNT, &BONUS9COUNT, &BONUS10COUNT,
     };
     if (step < 1 || step > kStairSteps) {
-        engine::Log::Warning("progress", "there is no stair step " + std::to_string(step));
+        engine::Log::Warning(engine::LogChannel::Progress, "there is no stair step " + std::to_string(step));
         return nullptr;
     }
     return keys[static_cast<std::size_t>(step - 1)];

@@ -13,7 +13,7 @@ void BrackCharacterAnimator::Awake()
 {
     brackCharacterController = GetComponent<BrackCharacterController>();
     if (!brackCharacterController) {
-        Log::Warning("scenery",
+        Log::Warning(engine::LogChannel::Scenery,
                      "BrackCharacterAnimator on '" + name() + "': no BrackCharacterController on the object");
         return;
     }

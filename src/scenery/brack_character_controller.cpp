@@ -12,8 +12,9 @@ void BrackCharacterController::Awake()
     if (characterMovementType != MovementType::Physics) return;
     rig = GetComponent<Rigidbody>();
     if (!rig)
-        Log::Warning("scenery", "BrackCharacterController on '" + name() +
-                                    "': physics movement needs a Rigidbody on the same object");
+        Log::Warning(engine::LogChannel::Scenery,
+                     "BrackCharacterController on '" + name() +
+                         "': physics movement needs a Rigidbody on the same object");
 }
 
 void BrackCharacterController::Start() { canMove = true; }

@@ -17,8 +17,9 @@ void BrackCharacterDetection::OnTriggerEnter(Collider& other)
     auto* character = GetComponent<BrackCharacter>();
     if (!character) {
         if (!warnedNoCharacter_)
-            Log::Warning("scenery", "BrackCharacterDetection on '" + name() +
-                                        "': no BrackCharacter on the object, nothing is collected");
+            Log::Warning(engine::LogChannel::Scenery,
+                         "BrackCharacterDetection on '" + name() +
+                             "': no BrackCharacter on the object, nothing is collected");
         warnedNoCharacter_ = true;
         return;
     }

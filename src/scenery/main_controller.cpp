@@ -47,7 +47,7 @@ void MainController::WarnOnce(bool& flag, const std::string& message)
 {
     if (flag) return;
     flag = true;
-    Log::Warning("showcase", "MainController on '" + name() + "': " + message);
+    Log::Warning(engine::LogChannel::Showcase, "MainController on '" + name() + "': " + message);
 }
 
 std::string MainController::SelectAnimation()

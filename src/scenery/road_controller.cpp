@@ -13,8 +13,9 @@ void RoadController::FixedUpdate()
     if (!settings) {
         // A road without settings stands still rather than guess a speed.
         if (!warnedNoSettings_) {
-            Log::Warning("scenery", "RoadController on '" + name() +
-                                        "': no EnvSettings in the scene, the road stands still");
+            Log::Warning(engine::LogChannel::Scenery,
+                         "RoadController on '" + name() +
+                             "': no EnvSettings in the scene, the road stands still");
             warnedNoSettings_ = true;
         }
         return;

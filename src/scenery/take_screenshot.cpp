@@ -20,7 +20,8 @@ std::string TakeScreenshot::Capture()
     std::error_code ec;
     fs::path folder = fs::current_path(ec);
     if (ec) {
-        Log::Error("scenery", "TakeScreenshot: cannot read the working directory (" + ec.message() + ")");
+        Log::Error(engine::LogChannel::Scenery,
+                   "TakeScreenshot: cannot read the working directory (" + ec.message() + ")");
         return {};
     }
     // The capture is written once the frame is drawn, so a shot requested a moment ago may not exist
@@ -32,6 +33,6 @@ std::string TakeScreenshot::Capture()
     } while (fs::exists(file, ec));
     imagePath = file.string();
     ScreenCapture::CaptureScreenshot(imagePath);
-    Log::Info("scenery", "screenshot requested: " + imagePath);
+    Log::Info(engine::LogChannel::Scenery, "screenshot requested: " + imagePath);
     return imagePath;
 }

@@ -10,7 +10,8 @@ void UnitRandomAnimation::Start()
 {
     animator = GetComponent<Animator>();
     if (!animator || !animator->controller) {
-        Log::Warning("scenery", "UnitRandomAnimation on '" + name() + "': no animator with a controller");
+        Log::Warning(engine::LogChannel::Scenery,
+                     "UnitRandomAnimation on '" + name() + "': no animator with a controller");
         return;
     }
     AnimatorStateInfo info = animator->GetCurrentAnimatorStateInfo(0);

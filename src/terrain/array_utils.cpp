@@ -49,7 +49,7 @@ Array2D<float> ArrayUtils::OneDimensionalArrayToTwoDimensionalArray(const std::v
 std::vector<int32_t> ArrayUtils::TwoDimensionalArrayToOneDimensionalArray(const Array2D<int32_t>& twoDimArray)
 {
     std::vector<int32_t> result = Flatten(twoDimArray);
-    engine::Log::Info("terrain", "Array size : " + std::to_string(result.size()));
+    engine::Log::Info(engine::LogChannel::Terrain, "Array size : " + std::to_string(result.size()));
     return result;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kLog = "terrain";
+constexpr engine::LogChannel kLog = engine::LogChannel::Terrain;
 
 enum SquarePoint : uint8_t
 {

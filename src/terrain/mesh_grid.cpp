@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kLog = "terrain";
+constexpr engine::LogChannel kLog = engine::LogChannel::Terrain;
 
 // Tile coordinates far beyond any map: the float-to-int conversion stays defined and differences of
 // two coordinates cannot overflow.

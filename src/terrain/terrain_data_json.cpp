@@ -16,7 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kLog = "terrain";
+constexpr engine::LogChannel kLog = engine::LogChannel::Terrain;
 
 // The first problem found; reading stops there.
 struct Problem

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr const char* kLog = "terrain";
+constexpr engine::LogChannel kLog = engine::LogChannel::Terrain;
 
 bool IsFinite(glm::vec3 p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 

@@ -67,7 +67,8 @@ bool AnimatedLucky::EnterZone(std::string_view tag)
         if (moneyText) moneyText->text = "+" + std::to_string(MultiplyCoins(*amount, zone->factor));
     } else if (!warnedBadBase_) {
         warnedBadBase_ = true;
-        engine::Log::Warning("ui", "AnimatedLucky.oriMoney reads \"" + base + "\", not a coin amount");
+        engine::Log::Warning(engine::LogChannel::Ui,
+                             "AnimatedLucky.oriMoney reads \"" + base + "\", not a coin amount");
     }
     for (int i = 1; i <= 7; ++i)
         if (const auto& label = Label(i)) label->color = kWhite;

@@ -26,7 +26,7 @@ namespace Brackwater {
 
 namespace {
 
-constexpr const char* kChannel = "ui";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Ui;
 
 const char* StateName(UIManager::GameState state)
 {

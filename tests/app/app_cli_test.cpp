@@ -56,6 +56,41 @@ TEST(AppCommandLine, SameSeedAndInputGiveTheSameTrace)
     EXPECT_NE(ta.find(R"({"t":1.500,"f":90,"ev":"quit","reason":"input"})"), std::string::npos) << ta;
 }
 
+TEST(AppCommandLine, LogLevelsChooseWhatTheLogShowsAndLeaveTheTraceAlone)
+{
+    TempDir dir;
+    // The missing button is an error on the input channel, which the trace records as well.
+    auto input = dir.Write("in.txt", "0 tap 0.5 0.5\n0.5 button NoSuchButton\n1.5 quit\n");
+    auto run = [&](const std::string& name, const std::string& levels) {
+        RunResult r = RunGame("--headless --seed 3 --input " + input.string() + " --prefs-dir " +
+                              (dir.path / ("p" + name)).string() + " --trace " +
+                              (dir.path / (name + ".jsonl")).string() + " --log " +
+                              (dir.path / (name + ".log")).string() + levels);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return Read(dir.path / (name + ".log"));
+    };
+    const std::string plain = run("plain", "");
+    const std::string chosen = run("chosen", " --log-level error,prefs=debug");
+    EXPECT_EQ(Read(dir.path / "plain.jsonl"), Read(dir.path / "chosen.jsonl"));
+    EXPECT_NE(plain.find("[info] "), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("[debug] "), std::string::npos) << plain;
+    EXPECT_EQ(chosen.find("[info] "), std::string::npos) << chosen;
+    EXPECT_NE(chosen.find("[debug] prefs: saved "), std::string::npos) << chosen;
+    for (const std::string& log : {plain, chosen})
+        EXPECT_NE(log.find("[error] input: line 2: no visible, interactable button named 'NoSuchButton'"),
+                  std::string::npos)
+            << log;
+}
+
+TEST(AppCommandLine, AnUnknownLogChannelOrLevelStopsTheRun)
+{
+    for (const char* levels : {"physic=debug", "physics=loud"}) {
+        RunResult run = RunGame(std::string("--headless --max-frames 1 --log-level ") + levels);
+        EXPECT_EQ(run.exitCode, 2) << levels;
+        EXPECT_NE(run.output.find("error: --log-level: unknown"), std::string::npos) << run.output;
+    }
+}
+
 TEST(AppCommandLine, MaxFramesAndMaxSecondsEndTheRun)
 {
     TempDir dir;

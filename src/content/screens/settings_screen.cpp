@@ -79,7 +79,7 @@ engine::CanvasGroup& SettingsScreen::Build(ScreenContext& c)
         std::string choice = code;
         button.onClick.AddListener([choice] {
             if (!engine::Services::localization().SetLanguage(choice)) {
-                engine::Log::Warning("ui",
+                engine::Log::Warning(engine::LogChannel::Ui,
                                      "no captions for language \"" + choice + "\"; keeping the current one");
                 return;
             }

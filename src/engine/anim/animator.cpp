@@ -215,16 +215,16 @@ void Animator::Warn(std::string_view key, const std::string& message) const
 {
     const AnimatorController* c = controller ? controller.get() : bound_.get();
     if (c && !c->FirstWarning(key)) return;
-    Log::Warning("anim", "Animator on '" + gameObject().name + "' (controller '" + (c ? c->name() : "") +
-                             "'): " + message);
+    Log::Warning(LogChannel::Anim, "Animator on '" + gameObject().name + "' (controller '" +
+                                       (c ? c->name() : "") + "'): " + message);
 }
 
 bool Animator::WarnNoController() const
 {
     if (!warnedNoController_) {
         warnedNoController_ = true;
-        Log::Warning("anim", "Animator on '" + gameObject().name +
-                                 "' has no controller with states; request ignored");
+        Log::Warning(LogChannel::Anim, "Animator on '" + gameObject().name +
+                                           "' has no controller with states; request ignored");
     }
     return false;
 }

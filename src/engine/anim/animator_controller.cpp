@@ -83,7 +83,7 @@ AnimatorTransition& AnimatorTransition::FadeSeconds(float seconds)
 int AnimatorController::AddState(std::string name, AnimationClipPtr clip, float speed)
 {
     if (int existing = FindState(name); existing >= 0) {
-        Log::Error("anim",
+        Log::Error(LogChannel::Anim,
                    "controller '" + name_ + "': state '" + name + "' added twice; the first one is kept");
         return existing;
     }
@@ -93,8 +93,8 @@ int AnimatorController::AddState(std::string name, AnimationClipPtr clip, float 
     s.speed = std::isfinite(speed) ? speed : 1.0f;
     if (clip) {
         if (!std::isfinite(clip->length) || clip->length < 0.0f)
-            Log::Error("anim", "controller '" + name_ + "': clip '" + clip->name + "' of state '" + s.name +
-                                   "' has an invalid length; it ends at once");
+            Log::Error(LogChannel::Anim, "controller '" + name_ + "': clip '" + clip->name + "' of state '" +
+                                             s.name + "' has an invalid length; it ends at once");
         for (const std::string& bone : clip->bones) {
             auto it = std::find(bones_.begin(), bones_.end(), bone);
             if (it == bones_.end()) {
@@ -115,7 +115,7 @@ bool AnimatorController::SetDefaultState(std::string_view name)
 {
     int index = FindState(name);
     if (index < 0) {
-        Log::Error("anim",
+        Log::Error(LogChannel::Anim,
                    "controller '" + name_ + "': default state '" + std::string(name) + "' does not exist");
         return false;
     }
@@ -128,8 +128,9 @@ bool AnimatorController::AddTransition(std::string_view fromState, AnimatorTrans
 {
     int from = FindState(fromState);
     if (from < 0) {
-        Log::Error("anim", "controller '" + name_ + "': transition from unknown state '" +
-                               std::string(fromState) + "' to '" + transition.destination + "' ignored");
+        Log::Error(LogChannel::Anim, "controller '" + name_ + "': transition from unknown state '" +
+                                         std::string(fromState) + "' to '" + transition.destination +
+                                         "' ignored");
         return false;
     }
     if (!std::isfinite(transition.exitTime) || transition.exitTime < 0.0f) transition.exitTime = 1.0f;
@@ -142,7 +143,7 @@ bool AnimatorController::AddTransition(std::string_view fromState, AnimatorTrans
 int AnimatorController::AddParameter(std::string name, AnimatorParameterType type, float defaultValue)
 {
     if (int existing = FindParameter(name); existing >= 0) {
-        Log::Error("anim",
+        Log::Error(LogChannel::Anim,
                    "controller '" + name_ + "': parameter '" + name + "' added twice; the first one is kept");
         return existing;
     }

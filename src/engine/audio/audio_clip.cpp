@@ -20,19 +20,20 @@ bool AudioClip::Check(const std::string& name, size_t count, int channels, int s
 {
     std::string where = "audio clip '" + name + "': ";
     if (channels != 1 && channels != 2) {
-        Log::Error("audio",
+        Log::Error(LogChannel::Audio,
                    where + "channels is " + std::to_string(channels) + "; only 1 or 2 are supported");
         return false;
     }
     if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate) {
-        Log::Error("audio", where + "sampleRate " + std::to_string(sampleRate) + " is outside " +
-                                std::to_string(kMinSampleRate) + ".." + std::to_string(kMaxSampleRate));
+        Log::Error(LogChannel::Audio, where + "sampleRate " + std::to_string(sampleRate) + " is outside " +
+                                          std::to_string(kMinSampleRate) + ".." +
+                                          std::to_string(kMaxSampleRate));
         return false;
     }
     if (count % static_cast<size_t>(channels) != 0) {
-        Log::Error("audio", where + "samples holds " + std::to_string(count) +
-                                " values, not a whole number of " + std::to_string(channels) +
-                                "-channel frames");
+        Log::Error(LogChannel::Audio, where + "samples holds " + std::to_string(count) +
+                                          " values, not a whole number of " + std::to_string(channels) +
+                                          "-channel frames");
         return false;
     }
     return true;

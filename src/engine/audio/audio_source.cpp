@@ -42,8 +42,8 @@ bool AudioSource::CanPlay(const AudioClipPtr& what, const char* call)
     if (!problem) return true;
     if (!warned_) {
         warned_ = true;
-        Log::Warning("audio", std::string(call) + " on the audio source of '" + gameObject().name +
-                                  "', which " + problem + ", does nothing");
+        Log::Warning(LogChannel::Audio, std::string(call) + " on the audio source of '" + gameObject().name +
+                                            "', which " + problem + ", does nothing");
     }
     return false;
 }

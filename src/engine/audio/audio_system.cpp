@@ -44,15 +44,15 @@ AudioSystem& AudioSystem::Get()
 std::unique_ptr<AudioSystem> AudioSystem::Create(bool headless)
 {
     if (headless) {
-        Log::Info("audio", "headless run: sounds are timed but not played");
+        Log::Info(LogChannel::Audio, "headless run: sounds are timed but not played");
         return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
     }
     std::string error;
     if (auto device = OpenAlAudioBackend::OpenDevice(&error)) {
-        Log::Info("audio", "sound through OpenAL on '" + device->deviceName() + "'");
+        Log::Info(LogChannel::Audio, "sound through OpenAL on '" + device->deviceName() + "'");
         return std::make_unique<AudioSystem>(std::move(device));
     }
-    Log::Warning("audio", error + "; the game runs without sound");
+    Log::Warning(LogChannel::Audio, error + "; the game runs without sound");
     return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
 }
 

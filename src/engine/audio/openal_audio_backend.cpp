@@ -119,8 +119,8 @@ struct OpenAlAudioBackend::Impl
                      clip->frequency());
         if (ALenum err = alGetError(); err != AL_NO_ERROR) {
             if (b) alDeleteBuffers(1, &b);
-            Log::Error("audio", "OpenAL refused the samples of clip '" + clip->name() + "' (error " +
-                                    std::to_string(err) + "); it plays silently");
+            Log::Error(LogChannel::Audio, "OpenAL refused the samples of clip '" + clip->name() +
+                                              "' (error " + std::to_string(err) + "); it plays silently");
             return 0;
         }
         buffers.emplace(clip->id(), Buffer{b, clip});
@@ -246,8 +246,9 @@ VoiceId OpenAlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& p
     if (!s) {
         if (!m.warnedFull) {
             m.warnedFull = true;
-            Log::Warning("audio", "all " + std::to_string(m.maxSources) + " voices are busy; '" +
-                                      clip->name() + "' and later sounds are dropped while none is free");
+            Log::Warning(LogChannel::Audio, "all " + std::to_string(m.maxSources) + " voices are busy; '" +
+                                                clip->name() +
+                                                "' and later sounds are dropped while none is free");
         }
         return 0;
     }
@@ -262,7 +263,7 @@ VoiceId OpenAlAudioBackend::Start(const AudioClipPtr& clip, const VoiceParams& p
     if (ALenum err = alGetError(); err != AL_NO_ERROR) {
         alSourcei(s, AL_BUFFER, 0);
         m.freeSources.push_back(s);
-        Log::Error("audio",
+        Log::Error(LogChannel::Audio,
                    "OpenAL could not play '" + clip->name() + "' (error " + std::to_string(err) + ")");
         return 0;
     }

@@ -23,7 +23,7 @@ bool Trace::Open(const std::string& path)
 {
     auto file = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
     if (!*file) {
-        Log::Error("trace", "cannot write the trace file " + path);
+        Log::Error(LogChannel::Trace, "cannot write the trace file " + path);
         return false;
     }
     File() = std::move(file);

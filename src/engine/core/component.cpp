@@ -30,7 +30,7 @@ RoutineId Component::StartRoutine(Routine routine)
     Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
     if (!scene || !scene->running() || !gameObject_->activeInHierarchy()) {
         // Same as the engine this game was made for: an inactive object cannot run routines.
-        Log::Warning("routine", "routine not started: object '" + name() + "' is inactive");
+        Log::Warning(LogChannel::Routine, "routine not started: object '" + name() + "' is inactive");
         return 0;
     }
     return scene->routines().Start(std::move(routine), handle(), gameObject_->handle());

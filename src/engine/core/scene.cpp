@@ -212,7 +212,8 @@ void Scene::Destroy(Object* object, float delay)
     } else if (dynamic_cast<Component*>(object)) {
         object->destroyPending_ = true;
     } else {
-        Log::Warning("scene", "Destroy called on an object that is neither a scene object nor a component");
+        Log::Warning(LogChannel::Scene,
+                     "Destroy called on an object that is neither a scene object nor a component");
         return;
     }
     destroyQueue_.push_back(object->handle());
@@ -445,6 +446,9 @@ void Scene::LoadSceneNow(int index)
     BeginBuild();
     if (builder_) builder_(*this, index);
     EndBuild();
+    if (Log::Enabled(LogChannel::Scene, LogLevel::Debug))
+        Log::Debug(LogChannel::Scene, "scene " + std::to_string(index) +
+                                          " built: " + std::to_string(objects_.size()) + " objects");
     if (onLoaded_) onLoaded_(index);
 }
 

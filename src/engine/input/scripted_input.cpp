@@ -222,8 +222,8 @@ void ScriptedInputBackend::Apply(const ScriptedEvent& e)
         std::optional<glm::vec2> at;
         if (locator_()) at = locator_()(e.name);
         if (!at) {
-            Log::Error("input", "line " + std::to_string(e.line) +
-                                    ": no visible, interactable button named '" + e.name + "'");
+            Log::Error(LogChannel::Input, "line " + std::to_string(e.line) +
+                                              ": no visible, interactable button named '" + e.name + "'");
             break;
         }
         Input::PointerDown(*at);

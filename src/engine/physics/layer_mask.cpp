@@ -39,7 +39,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names)
             std::string message = "LayerMask::GetMask: no layer is named '";
             message += name;
             message += "'";
-            Log::Warning("physics", message);
+            Log::Warning(LogChannel::Physics, message);
         }
     }
     return mask;
@@ -63,7 +63,7 @@ std::string LayerMask::LayerToName(int layer)
 void LayerMask::SetLayerName(int layer, std::string name)
 {
     if (layer < 0 || layer >= kLayerCount) {
-        Log::Error("physics", "SetLayerName: layer " + std::to_string(layer) + " is outside 0..31");
+        Log::Error(LogChannel::Physics, "SetLayerName: layer " + std::to_string(layer) + " is outside 0..31");
         return;
     }
     Names()[static_cast<size_t>(layer)] = std::move(name);

@@ -49,8 +49,8 @@ void Physics::SyncTransforms()
 void Physics::IgnoreLayerCollision(int layer1, int layer2, bool ignore)
 {
     if (layer1 < 0 || layer1 >= LayerMask::kLayerCount || layer2 < 0 || layer2 >= LayerMask::kLayerCount) {
-        Log::Error("physics", "IgnoreLayerCollision: layers must be in 0..31, got " + std::to_string(layer1) +
-                                  " and " + std::to_string(layer2));
+        Log::Error(LogChannel::Physics, "IgnoreLayerCollision: layers must be in 0..31, got " +
+                                            std::to_string(layer1) + " and " + std::to_string(layer2));
         return;
     }
     uint32_t bit1 = 1u << layer1, bit2 = 1u << layer2;

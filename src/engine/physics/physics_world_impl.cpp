@@ -402,7 +402,7 @@ void PhysicsWorldImpl::BuildGrid(ColliderRecord& rec)
     if (p.badIndices) message += " " + std::to_string(p.badIndices) + " triangles name missing vertices;";
     if (p.partialTriangle) message += " the index count is not a multiple of 3;";
     message += " those are left out (reported once)";
-    Log::Warning("physics", message);
+    Log::Warning(LogChannel::Physics, message);
 }
 
 void PhysicsWorldImpl::BuildShape(ColliderRecord& rec)
@@ -619,6 +619,10 @@ void PhysicsWorldImpl::RefreshMesh(ColliderRecord& rec)
         if (m->getBody0() == rec.object.get() || m->getBody1() == rec.object.get()) m->clearManifold();
     }
     queries_.Place(rec);
+    if (Log::Enabled(LogChannel::Physics, LogLevel::Debug))
+        Log::Debug(LogChannel::Physics, "mesh collider of '" + rec.collider->gameObject().name +
+                                            "' rebuilt at revision " +
+                                            std::to_string(rec.shape.meshRevision));
 }
 
 // ----- stepping

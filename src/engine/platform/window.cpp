@@ -112,9 +112,9 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         window->SetFullscreen(true);
         if (!settings.hidden) window->Show();
     }
-    Log::Info("platform", "window " + std::to_string(width) + "x" + std::to_string(height) +
-                              (settings.fullscreen ? ", fullscreen" : "") + ", " + window->glVersion_ +
-                              (window->vsync_ ? ", vsync" : ", no vsync"));
+    Log::Info(LogChannel::Platform, "window " + std::to_string(width) + "x" + std::to_string(height) +
+                                        (settings.fullscreen ? ", fullscreen" : "") + ", " +
+                                        window->glVersion_ + (window->vsync_ ? ", vsync" : ", no vsync"));
     return window;
 }
 
@@ -207,7 +207,8 @@ void Window::SetFullscreen(bool fullscreen)
         if (fullscreen) {
             SDL_Rect bounds;
             if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) != 0) {
-                Log::Warning("platform", std::string("cannot switch fullscreen: ") + SDL_GetError());
+                Log::Warning(LogChannel::Platform,
+                             std::string("cannot switch fullscreen: ") + SDL_GetError());
                 return;
             }
             SDL_SetWindowBordered(window_, SDL_FALSE);
@@ -223,7 +224,7 @@ void Window::SetFullscreen(bool fullscreen)
         return;
     }
     if (SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("platform", std::string("cannot switch fullscreen: ") + SDL_GetError());
+        Log::Warning(LogChannel::Platform, std::string("cannot switch fullscreen: ") + SDL_GetError());
         return;
     }
     // The window manager puts back the size the window had before; a windowed size chosen since

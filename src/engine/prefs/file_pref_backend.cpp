@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kChannel = "prefs";
+constexpr engine::LogChannel kChannel = engine::LogChannel::Prefs;
 // Gives up looking for a free name for a damaged file after this many suffixes.
 constexpr int kMaxAsideSuffix = 1000;
 // Between the file name and the writer's process id in a temporary file's name.
@@ -237,7 +237,10 @@ bool FilePrefBackend::Save(const PrefMap& values)
     if (std::error_code syncError = fs->SyncFolder(folder))
         return FailSave("syncing", folder, syncError, true);
 
-    if (lastSaveFailed) Log::Info(kChannel, "saved " + filePath + " again");
+    if (lastSaveFailed)
+        Log::Info(kChannel, "saved " + filePath + " again");
+    else if (Log::Enabled(kChannel, LogLevel::Debug))
+        Log::Debug(kChannel, "saved " + std::to_string(values.size()) + " keys to " + filePath);
     lastSaveFailed = false;
     return true;
 }

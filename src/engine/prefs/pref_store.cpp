@@ -45,7 +45,7 @@ void PrefStore::ReportOtherType(std::string_view key, const std::string& what) c
 {
     if (reportedKeys.contains(key)) return;
     reportedKeys.emplace(key);
-    Log::Warning("prefs", "\"" + std::string(key) + "\" holds " + what);
+    Log::Warning(LogChannel::Prefs, "\"" + std::string(key) + "\" holds " + what);
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view def) const

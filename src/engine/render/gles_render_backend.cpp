@@ -353,8 +353,9 @@ struct GlesRenderBackend::Impl
             indices.insert(indices.end(), {a, b, c});
         }
         if (dropped)
-            Log::Warning("render", "mesh '" + s.name + "': " + std::to_string(dropped) +
-                                       " triangles name vertices it does not have; they are not drawn");
+            Log::Warning(LogChannel::Render,
+                         "mesh '" + s.name + "': " + std::to_string(dropped) +
+                             " triangles name vertices it does not have; they are not drawn");
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
@@ -382,7 +383,8 @@ struct GlesRenderBackend::Impl
         glBindTexture(GL_TEXTURE_2D, t.id);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (s.width <= 0 || s.height <= 0 || s.pixels.size() < needed) {
-            Log::Warning("render", "texture '" + s.name + "' has fewer pixels than its size; drawn white");
+            Log::Warning(LogChannel::Render,
+                         "texture '" + s.name + "' has fewer pixels than its size; drawn white");
             const uint8_t white[4] = {255, 255, 255, 255};
             glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, 1, 1, 0, r8 ? GL_RED : GL_RGBA,
                          GL_UNSIGNED_BYTE, white);
@@ -433,7 +435,8 @@ struct GlesRenderBackend::Impl
         GLenum e = glGetError();
         if (e != GL_NO_ERROR && !loggedGlError) {
             loggedGlError = true;
-            Log::Error("render", "GL error " + std::to_string(e) + " while drawing (reported once)");
+            Log::Error(LogChannel::Render,
+                       "GL error " + std::to_string(e) + " while drawing (reported once)");
         }
     }
 };

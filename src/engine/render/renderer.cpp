@@ -113,17 +113,17 @@ void Renderer::SaveScreenshots()
     glm::ivec2 size(0);
     if (!backend_->drawsPixels() || !backend_->ReadPixels(pixels, size)) {
         for (const std::string& path : requests)
-            Log::Warning("render", "screenshot " + path +
-                                       " not saved: this run has no renderer that draws pixels"
-                                       " (headless)");
+            Log::Warning(LogChannel::Render, "screenshot " + path +
+                                                 " not saved: this run has no renderer that draws pixels"
+                                                 " (headless)");
         return;
     }
     for (const std::string& path : requests) {
         std::string error = ScreenCapture::WritePng(path, pixels, size);
         if (error.empty())
-            Log::Info("render", "screenshot saved to " + path);
+            Log::Info(LogChannel::Render, "screenshot saved to " + path);
         else
-            Log::Error("render", error);
+            Log::Error(LogChannel::Render, error);
     }
 }
 

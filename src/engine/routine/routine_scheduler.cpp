@@ -20,9 +20,9 @@ void ReportError(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const std::exception& e) {
-        Log::Error("routine", std::string("a routine stopped with an exception: ") + e.what());
+        Log::Error(LogChannel::Routine, std::string("a routine stopped with an exception: ") + e.what());
     } catch (...) {
-        Log::Error("routine", "a routine stopped with an unknown exception");
+        Log::Error(LogChannel::Routine, "a routine stopped with an unknown exception");
     }
 }
 

@@ -32,7 +32,7 @@ pid_t DesktopBrowser::Spawn(const std::vector<std::string>& argv)
     pid_t pid = -1;
     int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
     if (rc != 0) {
-        Log::Error("browser", "cannot start " + argv[0] + ": " + std::strerror(rc));
+        Log::Error(LogChannel::Browser, "cannot start " + argv[0] + ": " + std::strerror(rc));
         return -1;
     }
     return pid;
@@ -53,7 +53,7 @@ bool DesktopBrowser::OpenURL(const std::string& address)
     if (!IsOpenableAddress(address)) {
         std::string shown =
             nlohmann::json(address).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        Log::Error("browser",
+        Log::Error(LogChannel::Browser,
                    "refused to open " + shown + ": only plain http and https addresses are opened");
         return false;
     }

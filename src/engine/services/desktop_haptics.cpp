@@ -51,7 +51,7 @@ void DesktopHaptics::Initialize()
 {
     if (!useController_ || subsystemUp_) return;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
-        Log::Warning("haptics", std::string("no game controller support: ") + SDL_GetError());
+        Log::Warning(LogChannel::Haptics, std::string("no game controller support: ") + SDL_GetError());
         useController_ = false;
         return;
     }
@@ -85,7 +85,7 @@ bool DesktopHaptics::OpenController()
         if (!SDL_IsGameController(i)) continue;
         if (SDL_GameController* c = SDL_GameControllerOpen(i)) {
             controller_ = c;
-            Log::Info("haptics",
+            Log::Info(LogChannel::Haptics,
                       std::string("rumble on ") +
                           (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "a game controller"));
             return true;

@@ -136,7 +136,7 @@ bool JsonLocalization::Load(const std::string& code)
     std::string error;
     auto table = LoadTable(TablePath(code), error);
     if (!table) {
-        Log::Error("i18n", error);
+        Log::Error(LogChannel::I18n, error);
         return false;
     }
     table_.clear();
@@ -153,7 +153,7 @@ void JsonLocalization::EnsureLoaded()
     std::string stored = Prefs::GetString(kLanguageKey);
     if (!stored.empty() && IsSupported(stored) && Load(stored)) return;
     if (!stored.empty() && !IsSupported(stored))
-        Log::Warning("i18n", "stored language '" + stored + "' has no table; choosing again");
+        Log::Warning(LogChannel::I18n, "stored language '" + stored + "' has no table; choosing again");
     std::string system = SystemLanguage();
     std::string choice = IsSupported(system) ? system : kDefaultLanguage;
     if (!Load(choice) && choice != kDefaultLanguage) {
@@ -170,7 +170,8 @@ std::string JsonLocalization::GetText(std::string_view wordId)
     if (auto it = table_.find(std::string(wordId)); it != table_.end()) return it->second;
     if (!warned_.contains(wordId)) {
         warned_.emplace(wordId);
-        Log::Warning("i18n", "no text for word id '" + std::string(wordId) + "' in " + TablePath(language_));
+        Log::Warning(LogChannel::I18n,
+                     "no text for word id '" + std::string(wordId) + "' in " + TablePath(language_));
     }
     return std::string(wordId);
 }
@@ -186,7 +187,7 @@ bool JsonLocalization::SetLanguage(std::string_view code)
     EnsureLoaded();
     std::string c(code);
     if (!IsSupported(c)) {
-        Log::Warning("i18n", "no table for language '" + c + "'");
+        Log::Warning(LogChannel::I18n, "no table for language '" + c + "'");
         return false;
     }
     if (c == language_) return true;

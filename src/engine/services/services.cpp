@@ -173,7 +173,7 @@ const GameConfig& Services::config()
         if (loaded) {
             s.config = *loaded.config;
         } else {
-            Log::Error("config", loaded.error + "; using the built-in values");
+            Log::Error(LogChannel::Config, loaded.error + "; using the built-in values");
             s.config = GameConfig{};
         }
     }

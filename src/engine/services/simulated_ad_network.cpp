@@ -85,7 +85,8 @@ void SimulatedAdNetwork::Initialize(const std::string& gameId, bool testMode)
     if (initializing_ || initialized_) return;
     initializing_ = true;
     initializedAt_ = clock_ + options_.initDelaySeconds;
-    Log::Info("ads", "simulated ad network starting for game " + gameId + (testMode ? " (test mode)" : ""));
+    Log::Info(LogChannel::Ads,
+              "simulated ad network starting for game " + gameId + (testMode ? " (test mode)" : ""));
 }
 
 SimulatedAdNetwork::Placement& SimulatedAdNetwork::Track(const std::string& placementId) const

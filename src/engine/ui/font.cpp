@@ -243,7 +243,7 @@ Font* Font::Default()
         tried = true;
         std::string error;
         font = Load(kDefaultPath, error);
-        if (!font) Log::Error("ui", error + "; interface text is not drawn");
+        if (!font) Log::Error(LogChannel::Ui, error + "; interface text is not drawn");
     }
     return font.get();
 }
