@@ -19,6 +19,7 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/file_pref_backend.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/gles_render_backend.h"
 #include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
@@ -167,6 +168,9 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
             return ParseWindowSize(text, ignored);
         });
     cli.add_flag("--fullscreen", o.window.fullscreen, "Play fullscreen (F11 switches while playing)");
+    cli.add_flag("--debug-view", o.debugView,
+                 "Start with the world view shown (F4 toggles it): colliders by layer, unit states, rays, "
+                 "detection radii, the autoplay lane");
     cli.add_flag("--dev", o.dev,
                  "Developer shortcuts: in the shop the A key starts a random unlock without coins");
     std::string ads = "simulated", adResult;
@@ -362,6 +366,7 @@ int RunApp(const AppOptions& o)
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
 
     Brackwater::ShopManager::devShortcuts = o.dev;
+    DebugDraw::SetVisible(o.debugView);
     Time::Reset();
     // Headless frames are always 1/60 s, so this cap only matters in a window.
     if (!o.headless) Time::SetMaximumDeltaTime(kMaxFixedStepsPerFrame * Time::kFixedDeltaTime);

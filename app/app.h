@@ -37,6 +37,7 @@ struct AppOptions
     std::vector<ScreenshotRequest> screenshots;
     engine::ServiceOptions services;   // adverts, haptics, browser, localization
     bool dev = false;                  // developer shortcuts (they ignore the coin balance)
+    bool debugView = false;            // start with the F4 world view shown
     std::string program = "sandmarch"; // how the program was started, for the hints it prints
     WindowRequest window;              // --window, --fullscreen
 };

@@ -58,6 +58,7 @@ public:
     bool Plan();
     bool planned() const { return !lane_.empty(); }
     const AutoplayPlanner::Lane& lane() const { return lane_; }
+    float dugZ() const { return dugZ_; } // the lane is dug up to here
 
     // One frame of digging; `gameTime` in seconds of game time.
     Touch Frame(double gameTime);

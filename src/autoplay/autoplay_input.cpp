@@ -1,4 +1,5 @@
 #include "autoplay/autoplay_input.h"
+#include "autoplay/autoplay_debug_view.h"
 
 #include "autoplay/autoplay_survey.h"
 #include "economy/game_controller.h"
@@ -8,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/services/services.h"
 #include "engine/services/simulated_ad_network.h"
 #include "engine/ui/button_directory.h"
@@ -67,6 +69,15 @@ int AutoplayInput::LevelIndex() const
     LevelManager* manager = LevelManager::Instance.get();
     return manager ? manager->level : -1;
 }
+
+AutoplayInput::AutoplayInput(Settings settings) : settings_(settings), digger_(settings.digging)
+{
+    engine::DebugDraw::SetPainter(AutoplayDebugView::kPainterName, [this](engine::DebugDraw& draw) {
+        AutoplayDebugView::Paint(digger_, draw);
+    });
+}
+
+AutoplayInput::~AutoplayInput() { engine::DebugDraw::RemovePainter(AutoplayDebugView::kPainterName); }
 
 void AutoplayInput::Poll()
 {

@@ -46,8 +46,12 @@ public:
         AutoplayDigger::Settings digging;
     };
 
-    AutoplayInput() = default;
-    explicit AutoplayInput(Settings settings) : settings_(settings), digger_(settings.digging) {}
+    AutoplayInput() : AutoplayInput(Settings{}) {}
+    // Shows its lane in the F4 world view while it plays.
+    explicit AutoplayInput(Settings settings);
+    ~AutoplayInput() override;
+    AutoplayInput(const AutoplayInput&) = delete;
+    AutoplayInput& operator=(const AutoplayInput&) = delete;
 
     void Poll() override;
 

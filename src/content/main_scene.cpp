@@ -18,6 +18,7 @@
 #include "content/screens/shop_screen.h"
 #include "content/sound_library.h"
 #include "crowd/crowd_layers.h"
+#include "crowd/unit_debug_view.h"
 #include "economy/shop_manager.h"
 #include "enemies/game_event_listener.h"
 #include "engine/audio/audio_source.h"
@@ -140,6 +141,7 @@ void WireSoundListeners(Scene& scene, const Sounds& sounds, const GameEventPtr& 
 void MainScene::Build(Scene& scene)
 {
     CrowdLayers::NameLayers();
+    UnitDebugView::Install();
     const engine::GameConfig& config = engine::Services::config();
 
     // Camera: digs on touch, follows the crowd.

@@ -148,3 +148,20 @@ TEST(AutoplayCommandLine, ALongRunRepeatsByteForByte)
     EXPECT_EQ(keyRooms, 2);
     EXPECT_EQ(quit, "max_levels");
 }
+
+TEST(AutoplayCommandLine, TheWorldViewOnlyLooks)
+{
+    // Every painter runs each frame (headless too), over a level with walls, units, enemies and the
+    // lane: a painter that moved anything, drew a random number or cast a ray would change the trace.
+    TempDir dir;
+    auto run = [&](const std::string& name, const std::string& extra) {
+        RunResult r = RunGame("--headless --autoplay --seed 5 --level 2 --max-seconds 25 --prefs-dir " +
+                              (dir.path / ("p" + name)).string() + " --trace " +
+                              (dir.path / (name + ".jsonl")).string() + extra);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return Read(dir.path / (name + ".jsonl"));
+    };
+    const std::string plain = run("plain", "");
+    EXPECT_NE(plain.find(R"("action":"plan")"), std::string::npos) << "the lane was planned";
+    EXPECT_EQ(run("viewed", " --debug-view"), plain);
+}

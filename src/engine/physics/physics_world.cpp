@@ -2,10 +2,13 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/collider_debug_draw.h"
 #include "engine/physics/physics_world_impl.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/debug_draw.h"
 
 #include <algorithm>
+#include <string>
 
 namespace engine {
 namespace {
@@ -16,10 +19,17 @@ std::vector<PhysicsWorld*>& Installed()
 }
 } // namespace
 
+std::string PhysicsWorld::PainterName() const
+{
+    // One painter per world: a test may run two scenes at once.
+    return "physics " + std::to_string(reinterpret_cast<uintptr_t>(this));
+}
+
 PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<PhysicsWorldImpl>(*this))
 {
     Installed().push_back(this);
     scene.AddSystem(this);
+    DebugDraw::SetPainter(PainterName(), [this](DebugDraw& draw) { PaintColliders(scene_, draw); });
     // Components already active in the scene join now.
     for (auto& go : scene.objects()) {
         if (!go->activeInHierarchy()) continue;
@@ -34,6 +44,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 PhysicsWorld::~PhysicsWorld()
 {
     scene_.RemoveSystem(this);
+    DebugDraw::RemovePainter(PainterName());
     std::erase(Installed(), this);
     impl_.reset();
 }

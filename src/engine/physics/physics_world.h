@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -62,6 +63,7 @@ private:
     void Unregister(Rigidbody& body);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    std::string PainterName() const;
 
     Scene& scene_;
     std::unique_ptr<PhysicsWorldImpl> impl_;

@@ -7,21 +7,96 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/debug_draw.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/screen_capture.h"
 #include "engine/render/ui_batcher.h"
 #include "engine/ui/font.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
+
+namespace {
+
+// A line `pixels` wide from a to b, in window pixels.
+Quad2D Segment(glm::vec2 a, glm::vec2 b, float pixels, glm::vec4 color)
+{
+    glm::vec2 along = b - a;
+    const float length = glm::length(along);
+    along = length > 1e-4f ? along / length : glm::vec2(1.0f, 0.0f);
+    const glm::vec2 side = glm::vec2(-along.y, along.x) * (pixels * 0.5f);
+    Quad2D q;
+    q.corners[0] = a - side, q.corners[1] = b - side, q.corners[2] = b + side, q.corners[3] = a + side;
+    q.color = color;
+    return q;
+}
+
+Quad2D Rectangle(glm::vec2 lo, glm::vec2 hi, glm::vec4 color, float cornerRadius = 0.0f)
+{
+    Quad2D q;
+    q.corners[0] = lo, q.corners[1] = {hi.x, lo.y}, q.corners[2] = hi, q.corners[3] = {lo.x, hi.y};
+    q.color = color;
+    q.cornerRadius = cornerRadius;
+    return q;
+}
+
+void AddText(UiPass& pass, Font& font, const std::string& text, float px, Rect box, glm::vec4 color)
+{
+    for (const GlyphQuad& g : font.Layout(text, px, TextAnchor::UpperLeft, box)) {
+        Quad2D q;
+        q.corners[0] = g.min, q.corners[1] = {g.max.x, g.min.y}, q.corners[2] = g.max,
+        q.corners[3] = {g.min.x, g.max.y};
+        q.uvs[0] = {g.uvMin.x, g.uvMax.y}, q.uvs[1] = g.uvMax, q.uvs[2] = {g.uvMax.x, g.uvMin.y},
+        q.uvs[3] = g.uvMin;
+        q.texture = font.atlas();
+        q.alphaMask = true;
+        q.color = color;
+        UiBatcher::Add(q, pass);
+    }
+}
+
+// The main camera's view of world points: camera space (z forward) and its projection to pixels.
+struct Projection
+{
+    glm::vec3 position;
+    glm::quat toCamera;
+    float nearZ, tanHalf, aspect;
+    glm::vec2 size;
+
+    explicit Projection(const Camera& camera)
+        : position(camera.transform().position()), toCamera(glm::inverse(camera.transform().rotation())),
+          nearZ(std::max(camera.nearClipPlane, 0.01f)),
+          tanHalf(std::tan(glm::radians(camera.fieldOfView) * 0.5f)), aspect(camera.aspect()),
+          size(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))
+    {}
+    glm::vec3 ToCamera(glm::vec3 world) const { return toCamera * (world - position); }
+    glm::vec2 ToPixels(glm::vec3 local) const
+    {
+        return {(local.x / (local.z * tanHalf * aspect) + 1.0f) * 0.5f * size.x,
+                (local.y / (local.z * tanHalf) + 1.0f) * 0.5f * size.y};
+    }
+    // Cuts the part of a segment behind the near plane; false when nothing is left.
+    bool Clip(glm::vec3& a, glm::vec3& b) const
+    {
+        if (a.z < nearZ && b.z < nearZ) return false;
+        if (a.z < nearZ) a = glm::mix(a, b, (nearZ - a.z) / (b.z - a.z));
+        if (b.z < nearZ) b = glm::mix(b, a, (nearZ - b.z) / (a.z - b.z));
+        return true;
+    }
+};
+
+} // namespace
 
 Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
 
 void Renderer::OnRender(Scene& scene)
 {
     if (Input::GetKeyDown(Key::F3)) overlay_ = !overlay_;
+    if (Input::GetKeyDown(Key::F4)) DebugDraw::SetVisible(!DebugDraw::visible());
     RenderFrame(scene);
 }
 
@@ -65,6 +140,7 @@ void Renderer::RenderFrame(Scene& scene)
         view_.clearColor = camera->backgroundColor.a > 0.0f;
         backend_->DrawView(view_);
     }
+    if (DebugDraw::visible()) DrawWorldView(ui_);
     if (overlay_) DrawOverlay(ui_);
     flushUi();
     SaveScreenshots();
@@ -91,17 +167,55 @@ void Renderer::DrawOverlay(UiPass& pass) const
     panel.color = glm::vec4(0, 0, 0, 0.6f);
     panel.cornerRadius = 6.0f;
     UiBatcher::Add(panel, pass);
-    Rect box{{margin, 0.0f}, {margin + extent.x, top}};
-    for (const GlyphQuad& g : font->Layout(text, px, TextAnchor::UpperLeft, box)) {
-        Quad2D q;
-        q.corners[0] = g.min, q.corners[1] = {g.max.x, g.min.y}, q.corners[2] = g.max,
-        q.corners[3] = {g.min.x, g.max.y};
-        q.uvs[0] = {g.uvMin.x, g.uvMax.y}, q.uvs[1] = g.uvMax, q.uvs[2] = {g.uvMax.x, g.uvMin.y},
-        q.uvs[3] = g.uvMin;
-        q.texture = font->atlas();
-        q.alphaMask = true;
-        q.color = glm::vec4(1.0f, 1.0f, 0.6f, 1.0f);
-        UiBatcher::Add(q, pass);
+    AddText(pass, *font, text, px, Rect{{margin, 0.0f}, {margin + extent.x, top}},
+            glm::vec4(1.0f, 1.0f, 0.6f, 1.0f));
+}
+
+void Renderer::DrawWorldView(UiPass& pass) const
+{
+    const DebugDraw& draw = DebugDraw::Paint();
+    if (const Camera* camera = Camera::main()) {
+        const Projection view(*camera);
+        for (const DebugDraw::Line& line : draw.lines()) {
+            glm::vec3 a = view.ToCamera(line.from), b = view.ToCamera(line.to);
+            if (!view.Clip(a, b)) continue;
+            UiBatcher::Add(Segment(view.ToPixels(a), view.ToPixels(b), 2.0f, line.color), pass);
+        }
+        for (const DebugDraw::Dot& dot : draw.dots()) {
+            const glm::vec3 local = view.ToCamera(dot.at);
+            if (local.z < view.nearZ) continue;
+            const glm::vec2 at = view.ToPixels(local);
+            const float r = dot.pixels * 0.5f;
+            UiBatcher::Add(
+                Rectangle(at - glm::vec2(r + 1.5f), at + glm::vec2(r + 1.5f), {0, 0, 0, 0.8f}, r + 1.5f),
+                pass);
+            UiBatcher::Add(Rectangle(at - glm::vec2(r), at + glm::vec2(r), dot.color, r), pass);
+        }
+    }
+    // The legend, bottom left: a swatch and a name per colour.
+    Font* font = Font::Default();
+    if (!font || draw.keys().empty()) return;
+    // Sized for the window: 24 px rows in a full-height portrait window of 1920 pixels.
+    const float unit = std::max(static_cast<float>(Screen::height()) / 1920.0f, 0.5f);
+    const float px = 18.0f * unit, margin = 8.0f, rowHeight = 24.0f * unit, swatch = 16.0f * unit;
+    float width = 0.0f;
+    for (const DebugDraw::Key& key : draw.keys()) width = std::max(width, font->Measure(key.text, px).x);
+    const float height = rowHeight * static_cast<float>(draw.keys().size());
+    UiBatcher::Add(Rectangle({margin - 4.0f, margin - 4.0f},
+                             {margin + swatch + 8.0f + width + 4.0f, margin + height + 4.0f}, {0, 0, 0, 0.6f},
+                             6.0f),
+                   pass);
+    float top = margin + height;
+    for (const DebugDraw::Key& key : draw.keys()) {
+        const float middle = top - rowHeight * 0.5f;
+        UiBatcher::Add(Rectangle({margin, middle - swatch * 0.5f}, {margin + swatch, middle + swatch * 0.5f},
+                                 key.color, 3.0f),
+                       pass);
+        AddText(pass, *font, key.text, px,
+                Rect{{margin + swatch + 8.0f, top - rowHeight},
+                     {margin + swatch + 8.0f + width + 8.0f, top - 2.0f}},
+                glm::vec4(1.0f));
+        top -= rowHeight;
     }
 }
 

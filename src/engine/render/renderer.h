@@ -24,12 +24,14 @@ public:
     // The work of the last frame drawn.
     const RenderStats& stats() const { return stats_; }
     RenderBackend& backend() { return *backend_; }
-    // The developer overlay (draw calls, triangles, frame time); F3 toggles it.
+    // The developer overlay (draw calls, triangles, frame time); F3 toggles it. F4 toggles the world
+    // view (DebugDraw).
     bool overlayVisible() const { return overlay_; }
     void SetOverlayVisible(bool visible) { overlay_ = visible; }
 
 private:
     void DrawOverlay(UiPass& pass) const;
+    void DrawWorldView(UiPass& pass) const;
     void SaveScreenshots();
 
     std::unique_ptr<RenderBackend> backend_;
