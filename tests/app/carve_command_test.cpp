@@ -1,6 +1,7 @@
 // The terrain authoring command: strokes replayed through the real dig step, the stored form it writes,
 // and the inputs it refuses without writing anything.
 #include "../../app/carve_command.h"
+#include "app/program_run.h"
 
 #include "terrain/terrain_data_json.h"
 #include "terrain/terrain_test_support.h"
@@ -150,24 +151,7 @@ int FlatIndexAt(const TerrainSettings& s, int grid, glm::vec2 world)
     return tx * s.gridSize + ty;
 }
 
-struct ProgramRun
-{
-    int exitCode;
-    std::string output;
-};
-
-ProgramRun RunProgram(const std::string& args)
-{
-    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using programtest::RunGame;
 
 } // namespace
 
@@ -242,8 +226,8 @@ TEST(CarveCommand, OneStillPointOnBlankSandDigsTheCentreTileAndItsDisc)
         TempDir dir;
         std::string strokes = dir.Write("still.txt", "0 0\n");
         std::string out = dir.At("out.json");
-        ProgramRun run = RunProgram("carve --blank 1 1 21 0.5 --strokes " + strokes + " --radius " +
-                                    std::to_string(radius) + " --out " + out);
+        programtest::RunResult run = RunGame("carve --blank 1 1 21 0.5 --strokes " + strokes + " --radius " +
+                                             std::to_string(radius) + " --out " + out);
         ASSERT_EQ(run.exitCode, 0) << run.output;
         json stored = json::parse(ReadText(out));
         EXPECT_EQ(stored["terrainSettings"],

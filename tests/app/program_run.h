@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 struct RunResult
 {
     int exitCode;
-    std::string output; // stdout and stderr
+    std::string output;   // stdout and stderr
+    bool started = false; // false when the shell could not be started at all
 };
 
 // Runs a shell command line, stdout and stderr together.
@@ -25,6 +26,7 @@ inline RunResult RunCommand(const std::string& command)
     RunResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
+    run.started = true;
     char buffer[4096];
     while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
     int status = pclose(pipe);

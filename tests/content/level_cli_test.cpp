@@ -1,5 +1,7 @@
 // The program's level options, run as a player or a level maker would: --check-levels over a folder,
 // --level saving the starting level before the scene loads.
+#include "app/program_run.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -15,23 +17,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ProgramRun
-{
-    int exitCode = -1;
-    std::string out; // stdout only
-};
+using programtest::RunResult;
 
-ProgramRun Sandmarch(const std::string& args)
+// The program's stdout only: --check-levels reports there, the log goes to stderr.
+RunResult Sandmarch(const std::string& args)
 {
-    std::string command = std::string(SANDMARCH_BINARY) + " " + args + " 2>/dev/null";
-    ProgramRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.out.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return programtest::RunCommand(std::string(SANDMARCH_BINARY) + " " + args + " 2>/dev/null");
 }
 
 struct TempFolder
@@ -65,13 +56,13 @@ TEST(LevelCommandLine, CheckLevelsPrintsOneLinePerProblemAndFails)
     std::ofstream(levels.path / "02-bad-tag.json") << bad.dump();
     std::ofstream(levels.path / "03-not-json.json") << "{\"format\": 1";
 
-    ProgramRun run = Sandmarch("--check-levels --levels " + levels.path.string());
-    EXPECT_EQ(run.exitCode, 1) << run.out;
-    std::istringstream lines(run.out);
+    RunResult run = Sandmarch("--check-levels --levels " + levels.path.string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    std::istringstream lines(run.output);
     std::string first, second, extra;
     std::getline(lines, first);
     std::getline(lines, second);
-    EXPECT_FALSE(std::getline(lines, extra)) << run.out;
+    EXPECT_FALSE(std::getline(lines, extra)) << run.output;
     EXPECT_EQ(first.rfind((levels.path / "02-bad-tag.json").string() + ": /objects/4/tag: unknown tag", 0),
               0u)
         << first;
@@ -83,16 +74,16 @@ TEST(LevelCommandLine, CheckLevelsSummarisesAGoodFolder)
 {
     TempFolder levels;
     std::ofstream(levels.path / "01-good.json") << Sample();
-    ProgramRun run = Sandmarch("--check-levels --levels " + levels.path.string());
-    EXPECT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(run.out, "1 level in " + levels.path.string() + ": all fine\n");
+    RunResult run = Sandmarch("--check-levels --levels " + levels.path.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "1 level in " + levels.path.string() + ": all fine\n");
 }
 
 TEST(LevelCommandLine, LevelOptionSavesTheStartingLevel)
 {
     TempFolder prefs;
     // The saving does not depend on the scene; the small demo scene keeps the run short.
-    ProgramRun run =
+    RunResult run =
         Sandmarch("--headless --scene demo --max-frames 2 --level 7 --prefs-dir " + prefs.path.string());
     ASSERT_EQ(run.exitCode, 0);
     std::ifstream in(prefs.path / "prefs.json");
@@ -118,8 +109,8 @@ TEST(LevelCommandLine, ALevelBeyondTheLastIndexIsRefusedBeforeAnythingIsSaved)
                    Case{"0", true}}) {
         SCOPED_TRACE(c.level);
         TempFolder prefs;
-        ProgramRun run = Sandmarch(std::string("--headless --scene demo --max-frames 1 --level ") + c.level +
-                                   " --prefs-dir " + prefs.path.string());
+        RunResult run = Sandmarch(std::string("--headless --scene demo --max-frames 1 --level ") + c.level +
+                                  " --prefs-dir " + prefs.path.string());
         EXPECT_EQ(run.exitCode == 0, c.accepted) << run.exitCode;
         EXPECT_EQ(fs::exists(prefs.path / "prefs.json"), c.accepted);
     }

@@ -54,18 +54,8 @@ public:
     void Shutdown() override {}
 };
 
-// Runs queued calls inside the next frame's Update (before the units' own), so objects destroyed by
-// them stay around until the end of that frame, as in play.
-struct Driver : engine::ComponentOf<Driver>
-{
-    std::vector<std::function<void()>> pending;
-    void Update() override
-    {
-        auto calls = std::move(pending);
-        pending.clear();
-        for (auto& call : calls) call();
-    }
-};
+// Created before the units, so its queued calls run before their own Update.
+using enginetest::Driver;
 
 struct CrowdOptions
 {

@@ -1,5 +1,6 @@
 #include "e2e/e2e_support.h"
 
+#include "app/program_run.h"
 #include "crowd/stair_steps.h"
 
 #include <gtest/gtest.h>
@@ -211,15 +212,10 @@ GameRun RunGame(const ScratchDir& dir, const std::string& name, const fs::path& 
     command += " 2>&1";
 
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        ADD_FAILURE() << "cannot start " << command;
-        return run;
-    }
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const programtest::RunResult result = programtest::RunCommand(command);
+    if (!result.started) ADD_FAILURE() << "cannot start " << command;
+    run.exitCode = result.exitCode;
+    run.output = result.output;
     if (run.exitCode == kTimedOut)
         ADD_FAILURE() << name << ": the game was stopped after " << kHangSeconds << " s";
     run.trace = Trace::Read(traceFile);

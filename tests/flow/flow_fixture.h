@@ -153,17 +153,7 @@ struct FakeSoldier : engine::ComponentOf<FakeSoldier>, PowerUpReceiver
     void SetHealth(int h) override { health = h; }
 };
 
-// Runs queued calls inside the next frame's Update, the way button clicks arrive.
-struct Driver : engine::ComponentOf<Driver>
-{
-    std::vector<std::function<void()>> pending;
-    void Update() override
-    {
-        auto calls = std::move(pending);
-        pending.clear();
-        for (auto& call : calls) call();
-    }
-};
+using enginetest::Driver;
 
 struct FlowOptions
 {

@@ -10,17 +10,7 @@
 
 namespace scenerytest {
 
-// Applies what the test queued for the next frame, as a device backend would.
-struct QueuedInput : engine::InputBackend
-{
-    std::vector<std::function<void()>> next;
-    void Poll() override
-    {
-        auto due = std::move(next);
-        next.clear();
-        for (auto& f : due) f();
-    }
-};
+using enginetest::QueuedInput;
 
 struct InputFixture : enginetest::SceneFixture
 {

@@ -1,6 +1,7 @@
 // --screenshot-at and the window as the program sees them: run the real binary, headless and (when
 // a display exists) windowed, and look at what it leaves behind.
 #include "../../../app/app.h"
+#include "app/program_run.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -15,24 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult
-{
-    int exitCode = -1;
-    std::string output;
-};
+using programtest::RunResult;
 
-RunResult Sandmarch(const std::string& args, const std::string& env = "")
-{
-    std::string command = env + " " + std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
+using programtest::RunGame;
 
 struct Folder
 {
@@ -81,7 +67,7 @@ TEST(ScreenshotOption, ReadsSecondsAndFile)
         }
     }
     Folder f;
-    RunResult bad = Sandmarch("--headless --max-frames 1 --screenshot-at later.png" + f.prefs());
+    RunResult bad = RunGame("--headless --max-frames 1 --screenshot-at later.png" + f.prefs());
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("SECONDS:FILE"), std::string::npos) << bad.output;
 }
@@ -90,8 +76,8 @@ TEST(ScreenshotOption, HeadlessRunsWarnAndWriteNothing)
 {
     Folder f;
     fs::path shot = f.path / "shot.png", late = f.path / "late.png";
-    RunResult run = Sandmarch("--headless --scene demo --max-seconds 1 --screenshot-at 0.5:" + shot.string() +
-                              " --screenshot-at 5:" + late.string() + f.prefs());
+    RunResult run = RunGame("--headless --scene demo --max-seconds 1 --screenshot-at 0.5:" + shot.string() +
+                            " --screenshot-at 5:" + late.string() + f.prefs());
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_FALSE(fs::exists(shot));
     EXPECT_NE(run.output.find("screenshot " + shot.string() + " not saved"), std::string::npos) << run.output;
@@ -104,8 +90,8 @@ TEST(ScreenshotOption, WindowedDemoWritesPortraitPngs)
     if (!HasDisplay()) GTEST_SKIP() << "no DISPLAY";
     Folder f;
     fs::path a = f.path / "a.png", b = f.path / "b.png";
-    RunResult run = Sandmarch("--scene demo --max-seconds 0.5 --screenshot-at 0.1:" + a.string() +
-                              " --screenshot-at 0.4:" + b.string() + f.prefs());
+    RunResult run = RunGame("--scene demo --max-seconds 0.5 --screenshot-at 0.1:" + a.string() +
+                            " --screenshot-at 0.4:" + b.string() + f.prefs());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const fs::path& p : {a, b}) {
         int w = 0, h = 0, channels = 0;
@@ -120,7 +106,7 @@ TEST(ScreenshotOption, WithoutADisplayTheGameSaysSoAndStops)
 {
     Folder f;
     RunResult run =
-        Sandmarch("--max-frames 1" + f.prefs(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+        RunGame("--max-frames 1" + f.prefs(), "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("cannot open a window"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;

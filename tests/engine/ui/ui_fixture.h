@@ -19,17 +19,7 @@
 
 namespace uitest {
 
-// Applies what the test queued for the next frame, as a device backend would.
-struct QueuedInput : engine::InputBackend
-{
-    std::vector<std::function<void()>> next;
-    void Poll() override
-    {
-        auto due = std::move(next);
-        next.clear();
-        for (auto& f : due) f();
-    }
-};
+using enginetest::QueuedInput;
 
 struct UiFixture : enginetest::SceneFixture
 {
