@@ -1,6 +1,7 @@
 #include "content/icon_painter.h"
 
 #include "content/art_palette.h"
+#include "content/design_pen.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -11,28 +12,8 @@ namespace {
 
 constexpr float kPi = glm::pi<float>();
 
-struct Pen
+struct Pen : DesignPen
 {
-    SdfCanvas& canvas;
-    float k; // canvas size / 256
-
-    glm::vec2 At(float x, float y) const { return glm::vec2(x, y) * k; }
-    float S(float v) const { return v * k; }
-    SdfShape Circle(float x, float y, float r) const { return SdfShape::Circle(At(x, y), S(r)); }
-    SdfShape Box(float x, float y, float hw, float hh, float r) const
-    {
-        return SdfShape::RoundedBox(At(x, y), glm::vec2(hw, hh) * k, S(r));
-    }
-    SdfShape Line(float ax, float ay, float bx, float by, float r) const
-    {
-        return SdfShape::Capsule(At(ax, ay), At(bx, by), S(r));
-    }
-    SdfShape Poly(std::initializer_list<glm::vec2> pts) const
-    {
-        std::vector<glm::vec2> v;
-        for (glm::vec2 p : pts) v.push_back(p * k);
-        return SdfShape::Polygon(std::move(v));
-    }
     void Body(const SdfShape& s, glm::vec4 light, glm::vec4 dark, bool gloss = true) const
     {
         IconPainter::Body(canvas, s, light, dark, k, gloss);
@@ -305,7 +286,7 @@ void IconPainter::Body(SdfCanvas& canvas, const SdfShape& shape, glm::vec4 light
 
 void IconPainter::Paint(Icon icon, SdfCanvas& canvas)
 {
-    Pen p{canvas, static_cast<float>(std::min(canvas.width(), canvas.height())) / 256.0f};
+    Pen p{{canvas, DesignPen::ScaleOf(canvas)}};
     switch (icon) {
     case Icon::Coin:
         Coin(p);

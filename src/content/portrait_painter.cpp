@@ -1,6 +1,7 @@
 #include "content/portrait_painter.h"
 
 #include "content/art_palette.h"
+#include "content/design_pen.h"
 #include "content/icon_painter.h"
 
 #include <algorithm>
@@ -12,33 +13,10 @@ glm::vec4 Shade(glm::vec3 c) { return C(c * 0.72f); }
 glm::vec4 Lift(glm::vec3 c) { return C(glm::min(c * 1.12f + 0.06f, glm::vec3(1.0f))); }
 bool Set(glm::vec3 c) { return c.x >= 0.0f; }
 
-struct Portrait
+struct Portrait : DesignPen
 {
-    SdfCanvas& canvas;
-    float k;
     const CharacterLook& look;
 
-    glm::vec2 At(float x, float y) const { return glm::vec2(x, y) * k; }
-    float S(float v) const { return v * k; }
-    SdfShape Ellipse(float x, float y, float rx, float ry) const
-    {
-        return SdfShape::Ellipse(At(x, y), glm::vec2(rx, ry) * k);
-    }
-    SdfShape Circle(float x, float y, float r) const { return SdfShape::Circle(At(x, y), S(r)); }
-    SdfShape Box(float x, float y, float hw, float hh, float r) const
-    {
-        return SdfShape::RoundedBox(At(x, y), glm::vec2(hw, hh) * k, S(r));
-    }
-    SdfShape Line(float ax, float ay, float bx, float by, float r) const
-    {
-        return SdfShape::Capsule(At(ax, ay), At(bx, by), S(r));
-    }
-    SdfShape Poly(std::initializer_list<glm::vec2> pts) const
-    {
-        std::vector<glm::vec2> v;
-        for (glm::vec2 p : pts) v.push_back(p * k);
-        return SdfShape::Polygon(std::move(v));
-    }
     // Everything above the line y (a cut through a shape).
     SdfShape Above(float y) const { return Box(128, y - 200, 400, 200, 0); }
     SdfShape Below(float y) const { return Box(128, y + 200, 400, 200, 0); }
@@ -197,7 +175,7 @@ void ShieldOf(const Portrait& p)
 
 void PortraitPainter::Paint(const CharacterLook& look, SdfCanvas& canvas)
 {
-    Portrait p{canvas, static_cast<float>(std::min(canvas.width(), canvas.height())) / 256.0f, look};
+    Portrait p{{canvas, DesignPen::ScaleOf(canvas)}, look};
     // The badge, lit in the character's own colour.
     glm::vec3 tint = glm::mix(look.tunic, glm::vec3(1.0f), 0.55f);
     canvas.FillGradient(p.Circle(128, 128, 120), C(glm::mix(tint, glm::vec3(1.0f), 0.5f)), C(tint), 0.0f,

@@ -1,32 +1,19 @@
 #include "content/prop_animations.h"
 
+#include "engine/anim/pose_math.h"
+
 #include <cmath>
 #include <glm/gtc/constants.hpp>
-#include <initializer_list>
 
 using engine::AnimationClipPtr;
 using engine::AnimatorController;
 using engine::AnimatorTransition;
 using engine::Pose;
+using engine::posemath::Keys;
 
 namespace {
 
 constexpr float kTau = glm::two_pi<float>();
-
-float Keys(float t, std::initializer_list<glm::vec2> keys)
-{
-    const glm::vec2* prev = keys.begin();
-    for (const glm::vec2* k = keys.begin(); k != keys.end(); ++k) {
-        if (t <= k->x) {
-            if (k == prev || k->x <= prev->x) return k->y;
-            float u = (t - prev->x) / (k->x - prev->x);
-            u = u * u * (3.0f - 2.0f * u);
-            return prev->y + (k->y - prev->y) * u;
-        }
-        prev = k;
-    }
-    return prev->y;
-}
 
 glm::quat Turn(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1)); }
 
