@@ -59,18 +59,18 @@ private:
     struct Contact
     {
         uint32_t a = 0, b = 0;
-        glm::vec2 normal{0.0f};     // from b towards a
-        float gap = 0.0f;           // how much closer the pair may come within the step, world units
+        glm::vec2 normal{0.0f};             // from b towards a
+        float gap = 0.0f;                   // how much closer the pair may come within the step, world units
         glm::vec2 moveA{0.0f}, moveB{0.0f}; // velocity change of each per unit of impulse
-        float inverseMass = 0.0f;   // of the pair along the normal
-        float impulse = 0.0f;       // accumulated this step, never negative
+        float inverseMass = 0.0f;           // of the pair along the normal
+        float impulse = 0.0f;               // accumulated this step, never negative
     };
     // One uniform grid of the units of one size class, as buckets of a hash over cell coordinates.
     struct Grid
     {
-        float cell = 1.0f;      // cell edge, world units: the class's largest diameter plus the margin
-        float maxRadius = 0.0f; // of its units
-        uint32_t mask = 0;      // bucket count - 1
+        float cell = 1.0f;           // cell edge, world units: the class's largest diameter plus the margin
+        float maxRadius = 0.0f;      // of its units
+        uint32_t mask = 0;           // bucket count - 1
         std::vector<uint32_t> start; // bucket b holds order[start[b] .. start[b + 1])
         std::vector<uint32_t> order; // unit indices, by bucket, ascending within one
     };

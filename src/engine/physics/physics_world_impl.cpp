@@ -499,8 +499,8 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
                                          : body.solids[0]->layer;
     // Decided before the body enters the broad phase, which filters its pairs as it goes in.
     body.crowdUnit = rb.crowdUnit;
-    body.crowd = rb.crowdUnit && body.solids.size() == 1 &&
-                 body.solids[0]->query.kind == ColliderShape::Kind::Capsule;
+    body.crowd =
+        rb.crowdUnit && body.solids.size() == 1 && body.solids[0]->query.kind == ColliderShape::Kind::Capsule;
     body.tag.crowd = body.crowd;
     body.wallCount = 0;
     body.stillSteps = 0;

@@ -11,8 +11,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
     : ComponentOf<Rigidbody>(other), mass(other.mass), drag(other.drag), angularDrag(other.angularDrag),
       useGravity(other.useGravity), isKinematic(other.isKinematic), freezeRotation(other.freezeRotation),
       constraints(other.constraints), collisionDetectionMode(other.collisionDetectionMode),
-      crowdUnit(other.crowdUnit),
-      velocity_(other.velocity_), angularVelocity_(other.angularVelocity_)
+      crowdUnit(other.crowdUnit), velocity_(other.velocity_), angularVelocity_(other.angularVelocity_)
 {}
 
 Rigidbody::~Rigidbody()

@@ -31,10 +31,9 @@ float DeepestOverlap(const std::vector<Rigidbody*>& units)
     for (size_t i = 0; i < units.size(); ++i)
         for (size_t j = i + 1; j < units.size(); ++j) {
             glm::vec3 a = units[i]->position(), b = units[j]->position();
-            float reach = units[i]->GetComponent<CapsuleCollider>()->radius *
-                              units[i]->transform().lossyScale().x +
-                          units[j]->GetComponent<CapsuleCollider>()->radius *
-                              units[j]->transform().lossyScale().x;
+            float reach =
+                units[i]->GetComponent<CapsuleCollider>()->radius * units[i]->transform().lossyScale().x +
+                units[j]->GetComponent<CapsuleCollider>()->radius * units[j]->transform().lossyScale().x;
             if (std::abs(a.y - b.y) > 0.5f) continue;
             deepest = std::max(deepest, reach - glm::length(glm::vec2(a.x - b.x, a.z - b.z)));
         }
@@ -73,7 +72,8 @@ TEST(CrowdUnits, OverlappingUnitsArePushedApart)
         std::vector<Rigidbody*> units;
         int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(c.count))));
         for (int i = 0; i < c.count; ++i) {
-            glm::vec3 p(c.spacing * static_cast<float>(i % side), -0.5f, c.spacing * static_cast<float>(i / side));
+            glm::vec3 p(c.spacing * static_cast<float>(i % side), -0.5f,
+                        c.spacing * static_cast<float>(i / side));
             Rigidbody& rb = CrowdUnit(f, p);
             if (i % 2) rb.transform().SetLocalScale(glm::vec3(c.scale));
             units.push_back(&rb);
@@ -115,7 +115,8 @@ TEST(CrowdUnits, PushesFollowMassFrozenAxesAndTheLayerMatrix)
         Rigidbody& standing = CrowdUnit(f, {0, standingY, 1.5f}, 10, "standing");
         standing.mass = c.standingMass;
         if (c.frozen)
-            standing.constraints = RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
+            standing.constraints =
+                RigidbodyConstraints::FreezePositionX | RigidbodyConstraints::FreezePositionZ;
         f.Steps(20); // settle on the floor
         float start = standing.position().z;
         for (int i = 0; i < 60; ++i) {
@@ -127,7 +128,8 @@ TEST(CrowdUnits, PushesFollowMassFrozenAxesAndTheLayerMatrix)
         EXPECT_LE(push, c.maxPush) << c.name;
         if (!c.ignored && !c.stairAbove && c.frozen) {
             // Pressed in by at most the give, never through.
-            EXPECT_LT(walker.position().z, standing.position().z - 2 * kRadius * (1 - CrowdSolver::kGive) + 0.03f)
+            EXPECT_LT(walker.position().z,
+                      standing.position().z - 2 * kRadius * (1 - CrowdSolver::kGive) + 0.03f)
                 << c.name;
         }
     }
@@ -139,7 +141,9 @@ TEST(CrowdUnits, WallsStopACrowdPressingOnThem)
         PhysicsFixture f;
         f.Box("floor", {0, -1.5f, 0}, {40, 1, 40});
         if (mesh)
-            f.Object("walls", {0, 0, 0}).AddComponent<MeshCollider>().SetMesh(enginetest::WallMesh(3, -15, 15, 30));
+            f.Object("walls", {0, 0, 0})
+                .AddComponent<MeshCollider>()
+                .SetMesh(enginetest::WallMesh(3, -15, 15, 30));
         else
             f.Box("wall", {0, -0.5f, 3.5f}, {30, 1, 1}); // face at z = 3
         // Wide enough that nobody walks round its ends in the time.
@@ -218,9 +222,9 @@ TEST(CrowdUnits, TriggersFireOncePerEntryForAJostlingCrowd)
     std::vector<Rigidbody*> units;
     for (int i = 0; i < 30; ++i) {
         std::string name = "u" + std::to_string(i);
-        units.push_back(&CrowdUnit(f, {-1.2f + 0.4f * static_cast<float>(i % 6), -0.5f,
-                                       0.4f * static_cast<float>(i / 6)},
-                                   0, name.c_str()));
+        units.push_back(
+            &CrowdUnit(f, {-1.2f + 0.4f * static_cast<float>(i % 6), -0.5f, 0.4f * static_cast<float>(i / 6)},
+                       0, name.c_str()));
     }
     for (int i = 0; i < 200; ++i) {
         for (Rigidbody* rb : units) rb->SetVelocity({0, rb->velocity().y, 3});
@@ -249,8 +253,8 @@ TEST(CrowdUnits, TheSameStartGivesTheSameBits)
         f.Object("walls", {0, 0, 0}).AddComponent<MeshCollider>().SetMesh(enginetest::WallMesh(6, -3, 3, 6));
         std::vector<Rigidbody*> units;
         for (int i = 0; i < 120; ++i) {
-            Rigidbody& rb = f.Unit("u", {-2.0f + 0.3f * static_cast<float>(i % 12), -0.5f,
-                                         0.3f * static_cast<float>(i / 12)});
+            Rigidbody& rb = f.Unit(
+                "u", {-2.0f + 0.3f * static_cast<float>(i % 12), -0.5f, 0.3f * static_cast<float>(i / 12)});
             rb.crowdUnit = crowd;
             units.push_back(&rb);
         }
@@ -290,8 +294,9 @@ TEST(CrowdSolver, StillUnitsSleepAndAreWokenByAPush)
     units[0].velocity = {2.0f, 0.0f};
     for (int step = 0; step < 50; ++step) {
         solver.Solve(units, 0.02f);
-        for (auto& u : units) u.position += glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f +
-                                            glm::vec3(u.shift.x, 0, u.shift.y);
+        for (auto& u : units)
+            u.position +=
+                glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f + glm::vec3(u.shift.x, 0, u.shift.y);
     }
     EXPECT_GT(solver.contactCount(), 0u);
     // The push went on through the sleeping row, waking one neighbour after the other.
