@@ -859,14 +859,15 @@ void PhysicsWorldImpl::CollectWalls()
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
             if (pt.getDistance() > kWallTouch) continue;
-            glm::vec2 n(pt.m_normalWorldOnB.x() * sign, pt.m_normalWorldOnB.z() * sign);
-            float length = glm::length(n);
+            glm::vec2 normal(pt.m_normalWorldOnB.x() * sign, pt.m_normalWorldOnB.z() * sign);
+            float length = glm::length(normal);
             // Floors and ceilings hold nobody back sideways.
             if (length < 0.3f) continue;
-            n /= length;
+            normal /= length;
             bool known = false;
-            for (int k = 0; k < body.wallCount && !known; ++k) known = glm::dot(body.walls[k], n) > 0.95f;
-            if (!known && body.wallCount < CrowdSolver::kMaxWalls) body.walls[body.wallCount++] = n;
+            for (int k = 0; k < body.wallCount && !known; ++k)
+                known = glm::dot(body.walls[k], normal) > 0.95f;
+            if (!known && body.wallCount < CrowdSolver::kMaxWalls) body.walls[body.wallCount++] = normal;
         }
     }
 }
