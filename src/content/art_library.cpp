@@ -261,7 +261,7 @@ engine::SpritePtr ArtLibrary::Cached(const std::string& key, glm::ivec2 size,
         sprite->texture = canvas.ToTexture(key);
         if (!cache_.folder().empty() && !cache_.Store(key, *sprite->texture) && !warnedCache_) {
             warnedCache_ = true;
-            engine::Log::Info("ui", "cannot keep the interface art in " + cache_.folder() +
+            engine::Log::Info(engine::LogChannel::Ui, "cannot keep the interface art in " + cache_.folder() +
                                         "; it is painted afresh at every start");
         }
     }

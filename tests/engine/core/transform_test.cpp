@@ -108,38 +108,38 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAbove)
     };
     const Step steps[] = {
         {"root moved",
-         [](Transform* const* t) {
-             t[0]->SetLocalPosition({1, 2, 3});
+         [](Transform* const* n) {
+             n[0]->SetLocalPosition({1, 2, 3});
          }},
         {"middle turned",
-         [](Transform* const* t) {
-             t[1]->SetLocalEulerAngles({0, 90, 0});
+         [](Transform* const* n) {
+             n[1]->SetLocalEulerAngles({0, 90, 0});
          }},
         {"middle scaled",
-         [](Transform* const* t) {
-             t[1]->SetLocalScale({2, 1, 0.5f});
+         [](Transform* const* n) {
+             n[1]->SetLocalScale({2, 1, 0.5f});
          }},
         {"leaf placed in the world",
-         [](Transform* const* t) {
-             t[3]->SetPosition({5, 0, 5});
+         [](Transform* const* n) {
+             n[3]->SetPosition({5, 0, 5});
          }},
         {"root turned in the world",
-         [](Transform* const* t) {
-             t[0]->SetRotation(EulerToQuat({10, 20, 30}));
+         [](Transform* const* n) {
+             n[0]->SetRotation(EulerToQuat({10, 20, 30}));
          }},
-        {"branch moved under another parent", [](Transform* const* t) { t[2]->SetParent(t[4]); }},
+        {"branch moved under another parent", [](Transform* const* n) { n[2]->SetParent(n[4]); }},
         {"old parent moved after the move",
-         [](Transform* const* t) {
-             t[1]->Translate({0, 1, 0});
+         [](Transform* const* n) {
+             n[1]->Translate({0, 1, 0});
          }},
         {"new parent moved",
-         [](Transform* const* t) {
-             t[4]->Rotate({0, 45, 0}, Space::World);
+         [](Transform* const* n) {
+             n[4]->Rotate({0, 45, 0}, Space::World);
          }},
-        {"branch back, local pose kept", [](Transform* const* t) { t[2]->SetParent(t[1], false); }},
+        {"branch back, local pose kept", [](Transform* const* n) { n[2]->SetParent(n[1], false); }},
         {"leaf looks somewhere",
-         [](Transform* const* t) {
-             t[3]->LookAt({0, 10, 0});
+         [](Transform* const* n) {
+             n[3]->LookAt({0, 10, 0});
          }},
     };
     for (const Step& step : steps) {
