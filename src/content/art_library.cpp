@@ -262,7 +262,7 @@ engine::SpritePtr ArtLibrary::Cached(const std::string& key, glm::ivec2 size,
         if (!cache_.folder().empty() && !cache_.Store(key, *sprite->texture) && !warnedCache_) {
             warnedCache_ = true;
             engine::Log::Info(engine::LogChannel::Ui, "cannot keep the interface art in " + cache_.folder() +
-                                        "; it is painted afresh at every start");
+                                                          "; it is painted afresh at every start");
         }
     }
     sprites_[key] = sprite;
