@@ -317,15 +317,17 @@ engine::SpritePtr ArtLibrary::ShopSlot(bool selected)
 
 glm::vec4 ArtLibrary::NeedleZoneColor(int factor)
 {
+    // Deep tones of the colours the needle lights its labels in, so a lit label (bright red, cyan,
+    // yellow or magenta) and the white ones both stand out against their zone.
     switch (factor) {
     case 5:
-        return P::kRed;
+        return {0.50f, 0.06f, 0.12f, 1.0f};
     case 4:
-        return P::kTeal;
+        return {0.04f, 0.33f, 0.42f, 1.0f};
     case 3:
-        return P::kGold;
+        return {0.60f, 0.34f, 0.04f, 1.0f};
     default:
-        return P::kPurple;
+        return {0.34f, 0.16f, 0.60f, 1.0f};
     }
 }
 

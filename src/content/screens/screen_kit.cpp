@@ -69,6 +69,8 @@ engine::Text& Label(Scene& scene, const std::string& name, Transform& parent, gl
     t.bestFit = true;
     t.minFontSize = fontSize * 0.5f;
     t.color = color;
+    // Light captions sit over sand, white stairs and bright buttons: a dark rim keeps them readable.
+    if (0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.5f) t.outline = kCaptionOutline;
     t.raycastTarget = false;
     return t;
 }

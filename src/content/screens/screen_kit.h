@@ -54,7 +54,10 @@ engine::Image& IconImage(engine::Scene& scene, const std::string& name, engine::
                          glm::vec2 anchor, glm::vec2 position, float size, ::Icon icon);
 engine::Image& Board(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                      glm::vec2 anchor, glm::vec2 position, glm::vec2 size, PanelStyle style);
-// A caption; the text with an outline-like shadow is left to the art: plain, centred, best fit.
+// Rim width of light captions, a fraction of their font size.
+inline constexpr float kCaptionOutline = 0.07f;
+
+// A caption: centred, best fit; light colours get a dark rim (engine::Text::outline).
 engine::Text& Label(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                     glm::vec2 anchor, glm::vec2 position, glm::vec2 size, const std::string& text,
                     float fontSize, glm::vec4 color = kWhite);

@@ -3,6 +3,8 @@
 #include "engine/ui/rect_transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace engine {
 
@@ -61,7 +63,8 @@ void Text::Fill(DrawList2D& list, const GraphicPlacement& placement) const
     options.lineSpacing = lineSpacing;
     const TexturePtr& atlas = font->atlas();
 
-    auto emit = [&](glm::vec2 bl, glm::vec2 br, glm::vec2 tr, glm::vec2 tl, const GlyphQuad& g) {
+    auto emit = [&](glm::vec2 bl, glm::vec2 br, glm::vec2 tr, glm::vec2 tl, const GlyphQuad& g,
+                    glm::vec4 tint) {
         Quad2D q;
         q.corners[0] = bl;
         q.corners[1] = br;
@@ -71,25 +74,49 @@ void Text::Fill(DrawList2D& list, const GraphicPlacement& placement) const
         q.uvs[1] = {g.uvMax.x, g.uvMax.y};
         q.uvs[2] = {g.uvMax.x, g.uvMin.y};
         q.uvs[3] = {g.uvMin.x, g.uvMin.y};
-        q.color = c;
+        q.color = tint;
         q.texture = atlas;
         q.alphaMask = true;
         list.items.emplace_back(std::move(q));
     };
 
+    std::vector<GlyphQuad> glyphs;
+    std::function<glm::vec2(glm::vec2)> map;
     if (placement.axisAligned()) {
         // Straight on screen: lay out directly in window pixels so glyphs land on whole pixels.
         Rect box{placement.ToPixels(local.min), placement.ToPixels(local.max)};
-        for (const GlyphQuad& g : font->Layout(text, size * scale.y, alignment, box, options))
-            emit(g.min, {g.max.x, g.min.y}, g.max, {g.min.x, g.max.y}, g);
-        return;
+        glyphs = font->Layout(text, size * scale.y, alignment, box, options);
+        map = [](glm::vec2 p) { return p; };
+    } else {
+        // Rotated or mirrored: lay out at the on-screen size in scaled local units, then map each corner.
+        float s = scale.y;
+        Rect box{local.min * s, local.max * s};
+        glyphs = font->Layout(text, size * s, alignment, box, options);
+        map = [&placement, s](glm::vec2 p) { return placement.ToPixels(p / s); };
     }
-    // Rotated or mirrored: lay out at the on-screen size in scaled local units, then map each corner.
-    float s = scale.y;
-    Rect box{local.min * s, local.max * s};
-    auto map = [&](glm::vec2 p) { return placement.ToPixels(p / s); };
-    for (const GlyphQuad& g : font->Layout(text, size * s, alignment, box, options))
-        emit(map(g.min), map({g.max.x, g.min.y}), map(g.max), map({g.min.x, g.max.y}), g);
+
+    if (outline > 0.0f && outlineColor.a > 0.0f) {
+        // The rim is the glyphs dilated: copies pushed out in twelve directions at two radii (the inner
+        // ring fills the gap a thin stroke would leave between the letter and the outer ring), plus one
+        // pushed further down as a drop shadow. All rims go first so no letter's rim covers a neighbour.
+        const float width = std::max(kMinOutlinePixels, outline * size * scale.y);
+        glm::vec4 rim = outlineColor;
+        rim.a *= c.a;
+        std::vector<glm::vec2> offsets;
+        for (int i = 0; i < 12; ++i) {
+            float angle = static_cast<float>(i) * 0.52359878f; // 2π / 12
+            glm::vec2 dir(std::cos(angle), std::sin(angle));
+            offsets.push_back(dir * width);
+            if (i % 2 == 0) offsets.push_back(dir * (width * 0.5f));
+        }
+        offsets.push_back({0.0f, -width * 1.6f});
+        for (const GlyphQuad& g : glyphs)
+            for (glm::vec2 o : offsets)
+                emit(map(g.min) + o, map({g.max.x, g.min.y}) + o, map(g.max) + o, map({g.min.x, g.max.y}) + o,
+                     g, rim);
+    }
+    for (const GlyphQuad& g : glyphs)
+        emit(map(g.min), map({g.max.x, g.min.y}), map(g.max), map({g.min.x, g.max.y}), g, c);
 }
 
 } // namespace engine

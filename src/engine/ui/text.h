@@ -18,6 +18,11 @@ public:
     bool bestFit = false; // shrink (down to minFontSize) until the text fits the rect
     float minFontSize = 10.0f;
     float lineSpacing = 1.0f;
+    // A dark rim drawn under the glyphs so light text stays readable over any background: its width
+    // is a fraction of the drawn font size, never under kMinOutlinePixels window pixels. 0: none.
+    float outline = 0.0f;
+    glm::vec4 outlineColor{0.09f, 0.06f, 0.05f, 1.0f};
+    static constexpr float kMinOutlinePixels = 2.0f;
 
     // Size of the text at fontSize on one line per paragraph, in reference pixels.
     float preferredWidth() const;
