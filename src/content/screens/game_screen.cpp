@@ -2,6 +2,7 @@
 
 #include "content/reward_props.h"
 #include "engine/ui/slider.h"
+#include "ui/crowd_counter.h"
 #include "ui/ui_manager.h"
 #include "ui/world_anchored_bar.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr glm::vec2 kBossBarSize{360.0f, 52.0f};
 constexpr float kBossBarLift = 10.0f; // reference units between the boss's head and the bar
+constexpr glm::vec2 kCountPillSize{170.0f, 80.0f};
 
 } // namespace
 
@@ -29,6 +31,23 @@ void GameScreen::BossBar(ScreenContext& c, engine::Transform& panel)
     follower.camera = c.ui.mainCamera;
 }
 
+void GameScreen::CrowdCount(ScreenContext& c, engine::Transform& panel)
+{
+    engine::GameObject& anchor = Rect(c.scene, "Crowd Count", panel, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::GameObject& pill = Rect(c.scene, "Pill", anchor.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kCountPillSize);
+    pill.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
+    auto& back = pill.AddComponent<engine::Image>();
+    back.sprite = ArtLibrary::Shared().Panel(PanelStyle::Dark, glm::ivec2(kCountPillSize), kCountPillSize.y * 0.5f);
+    back.raycastTarget = false;
+    engine::Text& number = Label(c.scene, "Count", pill.transform(), {0.5f, 0.5f}, {0.0f, 2.0f},
+                                 kCountPillSize - glm::vec2(24.0f, 10.0f), "", 58.0f);
+    auto& counter = anchor.AddComponent<CrowdCounter>();
+    counter.pill = &pill;
+    counter.countText = &number;
+    counter.camera = c.ui.mainCamera;
+    pill.SetActive(false);
+}
+
 engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
 {
     engine::CanvasGroup& panel = Screen(c.scene, "Game", c.canvas);
@@ -36,6 +55,7 @@ engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
 
     // First child, so the captions and the progress bar draw over it where they meet.
     BossBar(c, p);
+    CrowdCount(c, p);
 
     c.ui.levelText =
         &Label(c.scene, "LevelText", p, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}, "", 80.0f);

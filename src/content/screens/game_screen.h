@@ -1,6 +1,6 @@
 #pragma once
 // The screen over play: the level caption, the progress bar towards the castle, the coins, and the
-// boss's health bar floating over the boss.
+// boss's health bar floating over the boss, and the crowd's size over the crowd.
 #include "content/screens/screen_kit.h"
 
 class GameScreen
@@ -10,4 +10,5 @@ public:
 
 private:
     static void BossBar(ScreenContext& context, engine::Transform& panel);
+    static void CrowdCount(ScreenContext& context, engine::Transform& panel);
 };
