@@ -2,9 +2,12 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_mesh.h"
+
+#include <algorithm>
 
 void AmountEffector::Start()
 {
@@ -12,6 +15,14 @@ void AmountEffector::Start()
     if (!collider) collider = GetComponent<engine::Collider>();
     if (multiplierRenderer) multiplierRenderer->color = color;
     if (multiplierText) multiplierText->text = Label();
+}
+
+void AmountEffector::Update()
+{
+    if (flash_ <= 0.0f) return;
+    flash_ = std::max(0.0f, flash_ - engine::Time::deltaTime());
+    // From near white back to the gate's own colour.
+    if (multiplierRenderer) multiplierRenderer->color = glm::mix(color, glm::vec4(1.0f), 0.75f * flash_ / kFlashSeconds);
 }
 
 void AmountEffector::VisitRefs(engine::RefVisitor& visitor)
@@ -35,6 +46,8 @@ int AmountEffector::EffectorTouchedCallback(bool& isMultiplier)
         if (amount <= 0) SwitchOff();
     }
     isMultiplier = effect == Effect::Multiplier;
+    flash_ = kFlashSeconds;
+    onPassed.Invoke(*this, isMultiplier ? amount - 1 : -1);
     return amount;
 }
 

@@ -3,6 +3,7 @@
 // wears out; a subtractor takes the next `amount` soldiers that touch it and then disappears.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/events/event.h"
 
 #include <cstdint>
 #include <glm/glm.hpp>
@@ -24,6 +25,11 @@ public:
     };
 
     static constexpr float kVanishSeconds = 1.0f; // an exhausted subtractor is removed after this
+    static constexpr float kFlashSeconds = 0.3f;  // the panel lights up for this long on each touch
+
+    // Raised for every soldier a gate counts, with what the crowd gains by it: a multiplier's factor
+    // less one, or −1 for a subtractor. The play screen shows it as a running "+N" / "−N".
+    static inline engine::Event<AmountEffector&, int> onPassed;
 
     engine::Ref<engine::SpriteRenderer> multiplierRenderer; // the coloured panel
     engine::Ref<engine::TextMesh> multiplierText;           // the label, "x2" or "-10"
@@ -33,6 +39,7 @@ public:
     glm::vec4 color{1.0f};
 
     void Start() override;
+    void Update() override;
     void VisitRefs(engine::RefVisitor& visitor) override;
 
     // Counts one touching soldier; returns the amount (for a subtractor, what is left after this one).
@@ -41,4 +48,6 @@ public:
 
 private:
     void SwitchOff();
+
+    float flash_ = 0.0f; // seconds of the panel's flash left
 };

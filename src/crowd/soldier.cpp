@@ -352,6 +352,7 @@ void Soldier::LeaveStandingPost()
         transform().SetParent(&crowd->transform());
     else
         engine::Log::Warning(kChannel, "a recruit joined but there is no \"Soldiers Parent\" to join");
+    onRecruited.Invoke(*this);
 }
 
 void Soldier::CreateDoubles(AmountEffector& effector, int amount)

@@ -44,6 +44,9 @@ public:
     static constexpr float kLookAheadMin = 0.5f;       // length of the free-walk ray, drawn every frame
     static constexpr float kLookAheadMax = 1.0f;
     static constexpr float kBackRayLength = 1.5f;
+
+    // Raised when a standing recruit joins the crowd (the play screen gives it a small pop).
+    static inline engine::Event<Soldier&> onRecruited;
     static constexpr float kSteeringMin = 1.0f; // radians per second
     static constexpr float kSteeringMax = 2.0f;
     static constexpr float kCompleteSpeed = 18.0f;    // along +Z after the level's enemies are gone

@@ -4,6 +4,7 @@
 #include "enemies/enemy_animator.h"
 #include "enemies/enemy_attack_system.h"
 #include "enemies/enemy_detection.h"
+#include "enemies/hit_flash.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -230,6 +231,7 @@ void Enemy::TakeDamage()
             engine::Destroy(splash, kSplashSeconds);
         }
     }
+    HitFlash::On(gameObject());
     health -= 1;
     const int h = health;
     if (isBoss) {

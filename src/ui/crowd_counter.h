@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::GameObject> pill; // shown and hidden; a child of this object
     engine::Ref<engine::Text> countText;
     engine::Ref<engine::Camera> camera; // empty: the main camera
-    float lift = 2.4f;                  // world units above the front soldier's centre
+    float lift = 1.5f;                  // world units above the front soldier's centre
     static constexpr float kPopScale = 1.3f;
     static constexpr float kPopSeconds = 0.25f;
 

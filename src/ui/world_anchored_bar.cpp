@@ -2,11 +2,16 @@
 
 #include "enemies/enemy.h"
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "ui/ui_manager.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -36,6 +41,7 @@ void WorldAnchoredBar::VisitRefs(engine::RefVisitor& visitor)
     visitor(slider);
     visitor(camera);
     visitor(boss);
+    for (auto& widget : keepBelow) visitor(widget);
 }
 
 void WorldAnchoredBar::OnLevelInstantiated()
@@ -68,11 +74,36 @@ void WorldAnchoredBar::LateUpdate()
 {
     glm::vec3 pixel{0.0f};
     const bool shown = Brackwater::UIManager::IsGame() && AnchorPoint(pixel);
+    // Every wound the slider shows starts a shake.
+    const float value = slider ? slider->value() : 0.0f;
+    if (lastValue_ >= 0.0f && value < lastValue_) shake_ = kShakeSeconds;
+    lastValue_ = value;
     if (shown) {
+        HoldUnder(pixel);
+        if (shake_ > 0.0f) {
+            shake_ = std::max(0.0f, shake_ - engine::Time::deltaTime());
+            const float scale = transform().lossyScale().x;
+            const float phase = (kShakeSeconds - shake_) * kShakeHertz * 6.2831853f;
+            pixel.x += kShakePixels * scale * (shake_ / kShakeSeconds) * std::sin(phase);
+        }
         // Widget world positions are window pixels; the depth of the canvas stays as it is.
         transform().SetPosition({pixel.x, pixel.y, transform().position().z});
     }
     SetShown(shown);
+}
+
+void WorldAnchoredBar::HoldUnder(glm::vec3& pixel) const
+{
+    const engine::GameObject* object = bar.get();
+    const auto* barRect = object ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (!barRect) return;
+    // The bar's reach above this anchor, in pixels, as it stands now.
+    const engine::Rect r = barRect->worldRect();
+    const float above = r.max.y - transform().position().y;
+    const float gap = kGapPixels * transform().lossyScale().y;
+    for (const auto& widget : keepBelow)
+        if (const engine::RectTransform* w = widget.get())
+            pixel.y = std::min(pixel.y, w->worldRect().min.y - gap - above);
 }
 
 void WorldAnchoredBar::SetShown(bool shown)

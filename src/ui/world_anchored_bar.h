@@ -4,6 +4,9 @@
 // above the boss's head lands on the screen. It shows only during play, while a living boss stands in
 // front of the camera.
 //
+// A hit shakes the bar for a moment. The bar never rises over the widgets in `keepBelow` (the coin
+// counter and the progress bar): a boss high on the screen has its bar held just under them.
+//
 // The bar does not read the boss's health itself: when a level spawns it is handed to the boss's
 // Enemy (progressBar), whose own setup sets its range and whose per-frame update sets its value.
 //
@@ -14,10 +17,12 @@
 #include "engine/events/event.h"
 
 #include <glm/glm.hpp>
+#include <vector>
 
 namespace engine {
 class Camera;
 class GameObject;
+class RectTransform;
 class Slider;
 } // namespace engine
 
@@ -33,6 +38,11 @@ public:
     // From the boss's origin to the point the bar stands on, world units: a little above the head
     // of a boss model, whose top is about 2.9 above the origin.
     glm::vec3 headOffset{0.0f, 3.2f, 0.0f};
+    std::vector<engine::Ref<engine::RectTransform>> keepBelow;
+    static constexpr float kGapPixels = 8.0f;     // reference units left between the bar and them
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr float kShakePixels = 14.0f;  // reference units, at the start of a shake
+    static constexpr float kShakeHertz = 22.0f;
 
     void Awake() override;
     void LateUpdate() override;
@@ -47,6 +57,11 @@ public:
 private:
     void OnLevelInstantiated();
     void SetShown(bool shown);
+    // Lowers `pixel` so the bar's top stays under every widget of keepBelow.
+    void HoldUnder(glm::vec3& pixel) const;
+
+    float lastValue_ = -1.0f; // the slider's value last frame
+    float shake_ = 0.0f;      // seconds of shaking left
 
     engine::Subscription levelSpawned_;
 };

@@ -185,3 +185,44 @@ TEST(WorldAnchoredBar, StandsAboveTheBossProjectedHeadAndFollowsTheCamera)
         EXPECT_LT(r.min.y, head.y + 50.0f) << "and close to it";
     }
 }
+
+TEST(WorldAnchoredBar, ShakesOnAHitAndSettlesOverTheBossAgain)
+{
+    BarFixture f;
+    f.SpawnLevel(5);
+    f.Frames(1);
+    auto centreX = [&f] {
+        engine::Rect r = f.barRect->worldRect();
+        return (r.min.x + r.max.x) * 0.5f;
+    };
+    const float still = centreX();
+    Enemy* boss = f.Boss();
+    f.InFrame([boss] { boss->TakeDamage(); });
+    float furthest = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        f.Frames(1);
+        furthest = std::max(furthest, std::abs(centreX() - still));
+    }
+    EXPECT_GT(furthest, 2.0f) << "the bar shakes after the hit";
+    f.Seconds(WorldAnchoredBar::kShakeSeconds);
+    EXPECT_NEAR(centreX(), still, 0.5f) << "and comes to rest over the boss";
+}
+
+TEST(WorldAnchoredBar, StaysUnderTheWidgetsItMustNotCover)
+{
+    BarFixture f;
+    f.SpawnLevel(5);
+    f.Frames(1);
+    ASSERT_TRUE(f.Shown());
+    const float free = f.barRect->worldRect().max.y;
+    // A counter whose bottom edge lies 40 pixels below where the bar's top would be.
+    engine::GameObject& counter = f.scene.CreateGameObject("Counter", &f.follower->transform().parent()->gameObject().transform());
+    auto& rect = counter.AddComponent<engine::RectTransform>();
+    rect.sizeDelta = {10.0f, 10.0f};
+    rect.SetPivot({0.5f, 0.0f});
+    counter.transform().SetPosition({0.0f, free - 40.0f, 0.0f});
+    f.follower->keepBelow = {&rect};
+    f.Frames(1);
+    EXPECT_LE(f.barRect->worldRect().max.y, rect.worldRect().min.y) << "held under the counter";
+    EXPECT_GT(f.barRect->worldRect().max.y, rect.worldRect().min.y - 20.0f) << "just under it";
+}

@@ -5,6 +5,7 @@
 #include "ui/crowd_counter.h"
 #include "ui/ui_manager.h"
 #include "ui/world_anchored_bar.h"
+#include "ui/world_popups.h"
 
 using namespace ScreenKit;
 
@@ -16,7 +17,7 @@ constexpr glm::vec2 kCountPillSize{170.0f, 80.0f};
 
 } // namespace
 
-void GameScreen::BossBar(ScreenContext& c, engine::Transform& panel)
+WorldAnchoredBar& GameScreen::BossBar(ScreenContext& c, engine::Transform& panel)
 {
     // A point-sized anchor that the follower moves over the boss; the bar stands on it.
     engine::GameObject& anchor =
@@ -29,6 +30,7 @@ void GameScreen::BossBar(ScreenContext& c, engine::Transform& panel)
     follower.bar = &bar;
     follower.slider = bar.GetComponent<engine::Slider>();
     follower.camera = c.ui.mainCamera;
+    return follower;
 }
 
 void GameScreen::CrowdCount(ScreenContext& c, engine::Transform& panel)
@@ -54,8 +56,11 @@ engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
     engine::Transform& p = panel.transform();
 
     // First child, so the captions and the progress bar draw over it where they meet.
-    BossBar(c, p);
+    WorldAnchoredBar& bossBar = BossBar(c, p);
     CrowdCount(c, p);
+    engine::GameObject& pops = Rect(c.scene, "Pops", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    pops.GetComponent<engine::RectTransform>()->Stretch();
+    pops.AddComponent<WorldPopups>().camera = c.ui.mainCamera;
 
     c.ui.levelText =
         &Label(c.scene, "LevelText", p, {0.5f, 1.0f}, {0.0f, -110.0f}, {700.0f, 110.0f}, "", 80.0f);
@@ -89,5 +94,6 @@ engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
     IconImage(c.scene, "Coin", coins.transform(), {0.5f, 0.5f}, {-100.0f, 0.0f}, 76.0f, ::Icon::Coin);
     c.ui.gameCoinsText = &Label(c.scene, "CoinsText", coins.transform(), {0.5f, 0.5f}, {35.0f, 0.0f},
                                 {190.0f, 80.0f}, "0", 54.0f);
+    bossBar.keepBelow = {bar.GetComponent<engine::RectTransform>(), coins.GetComponent<engine::RectTransform>()};
     return panel;
 }

@@ -3,12 +3,14 @@
 // boss's health bar floating over the boss, and the crowd's size over the crowd.
 #include "content/screens/screen_kit.h"
 
+class WorldAnchoredBar;
+
 class GameScreen
 {
 public:
     static engine::CanvasGroup& Build(ScreenContext& context);
 
 private:
-    static void BossBar(ScreenContext& context, engine::Transform& panel);
+    static WorldAnchoredBar& BossBar(ScreenContext& context, engine::Transform& panel);
     static void CrowdCount(ScreenContext& context, engine::Transform& panel);
 };
