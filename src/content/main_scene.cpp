@@ -12,6 +12,7 @@
 #include "content/screens/key_room_screen.h"
 #include "content/screens/level_complete_screen.h"
 #include "content/screens/menu_screen.h"
+#include "content/screens/pause_screen.h"
 #include "content/screens/review_screen.h"
 #include "content/screens/screen_kit.h"
 #include "content/screens/settings_screen.h"
@@ -229,6 +230,7 @@ void MainScene::Build(Scene& scene)
     KeyRoomScreen::Parts room = KeyRoomScreen::Build(context);
     ui.MINIGAME = room.panel;
     ui.REVIEW = &ReviewScreen::Build(context);
+    PauseScreen::Build(context);
     ui.BindRewardEvents(&animator);
 
     WireSoundListeners(scene, sounds, firework, complete.moneyEvent, shop.checkPickEvent,

@@ -97,6 +97,8 @@ Script& Script::Drag(double t, double x1, double y1, double x2, double y2, doubl
 
 Script& Script::Button(double t, const std::string& name) { return Line(t, "button " + name); }
 
+Script& Script::Key(double t, const std::string& name) { return Line(t, "key " + name); }
+
 Script& Script::Quit(double t) { return Line(t, "quit"); }
 
 Script& Script::StartAndDigLane(double t)

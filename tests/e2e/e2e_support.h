@@ -38,6 +38,7 @@ public:
     Script& Tap(double t, double x, double y);
     Script& Drag(double t, double x1, double y1, double x2, double y2, double seconds);
     Script& Button(double t, const std::string& name);
+    Script& Key(double t, const std::string& name);
     Script& Quit(double t);
 
     // The tap on the sand that starts play, then one stroke up the middle that digs a lane through
