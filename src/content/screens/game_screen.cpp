@@ -1,8 +1,11 @@
 #include "content/screens/game_screen.h"
 
+#include "content/prop_animations.h"
 #include "content/reward_props.h"
+#include "engine/anim/animator.h"
 #include "engine/ui/slider.h"
 #include "ui/crowd_counter.h"
+#include "ui/dig_hint.h"
 #include "ui/ui_manager.h"
 #include "ui/world_anchored_bar.h"
 #include "ui/world_popups.h"
@@ -50,6 +53,18 @@ void GameScreen::CrowdCount(ScreenContext& c, engine::Transform& panel)
     pill.SetActive(false);
 }
 
+void GameScreen::DigAgainHint(ScreenContext& c, engine::Transform& panel)
+{
+    engine::GameObject& anchor = Rect(c.scene, "Dig Hint", panel, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::Image& hand =
+        IconImage(c.scene, "Drag Hint", anchor.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, 200.0f, ::Icon::Hand);
+    hand.gameObject().AddComponent<engine::Animator>().controller = PropAnimations::DragHintController();
+    auto& hint = anchor.AddComponent<DigHint>();
+    hint.hand = &hand.gameObject();
+    hint.camera = c.ui.mainCamera;
+    hand.gameObject().SetActive(false);
+}
+
 engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
 {
     engine::CanvasGroup& panel = Screen(c.scene, "Game", c.canvas);
@@ -58,6 +73,7 @@ engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
     // First child, so the captions and the progress bar draw over it where they meet.
     WorldAnchoredBar& bossBar = BossBar(c, p);
     CrowdCount(c, p);
+    DigAgainHint(c, p);
     engine::GameObject& pops = Rect(c.scene, "Pops", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     pops.GetComponent<engine::RectTransform>()->Stretch();
     pops.AddComponent<WorldPopups>().camera = c.ui.mainCamera;
