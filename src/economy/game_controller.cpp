@@ -499,6 +499,8 @@ void GameController::CallRewardedAdCallBack()
         (*key)->transform().SetLocalScale(glm::vec3(kRefilledKeyScale));
     }
     keyCount += kKeysPerRefill;
+    // The count beside the three fresh keys says so at once, not "0" until the next chest opens.
+    SetText(keyCountText, std::to_string(keyCount));
     for (auto* key : {&keyObject, &keyObject_2, &keyObject_3})
         if (*key) (*key)->SetActive(true);
     ++replayCount;

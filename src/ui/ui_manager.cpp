@@ -531,12 +531,24 @@ void UIManager::OnClickSkip() { RequestRewardedVideo(skipLevelEvent); }
 
 void UIManager::SkipLevelCallback() { StartPayAndAdvance(0); }
 
+namespace {
+
+constexpr const char* kRefreshCountKey = "REFRESHCOUNT";
+
+// A hand-edited count outside 0 .. kFreeRetries would give free retries or overflow.
+int RefreshCount()
+{
+    return std::clamp(PrefManager::GetInt(kRefreshCountKey, 0), 0, UIManager::kFreeRetries);
+}
+
+} // namespace
+
+bool UIManager::RetryAsksForVideo() { return RefreshCount() + 1 > kFreeRetries; }
+
 void UIManager::OnClickRetryButton()
 {
-    static constexpr const char* kRefreshCountKey = "REFRESHCOUNT";
-    // A hand-edited count outside 0 .. kFreeRetries would give free retries or overflow.
-    int presses = std::clamp(PrefManager::GetInt(kRefreshCountKey, 0), 0, kFreeRetries) + 1;
-    if (presses > kFreeRetries) {
+    int presses = RefreshCount() + 1;
+    if (RetryAsksForVideo()) {
         PrefManager::SetInt(kRefreshCountKey, 0);
         RequestRewardedVideo(retryEvent);
     } else {

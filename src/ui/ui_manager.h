@@ -132,6 +132,8 @@ public:
     void BindRewardEvents(UIAnimator* animator);
 
     static bool IsGame() { return gameState == GameState::GAME; }
+    // Whether the next press of the retry button asks for a rewarded video (every third one does).
+    static bool RetryAsksForVideo();
     static bool IsLevelComplete() { return gameState == GameState::LEVELCOMPLETE; }
     static bool IsGameover() { return gameState == GameState::GAMEOVER; }
 

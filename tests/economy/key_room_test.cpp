@@ -273,6 +273,7 @@ TEST(KeyRoom, ThreeRoundsTwoRefillsThenTheCharacterAndTheNextLevel)
         EXPECT_TRUE(r.noThanksBtn->activeSelf());
         f.room->OnClickCallRewardedAd();
         ASSERT_TRUE(f.FramesUntil([&] { return r.keyCount == 3; }, 900));
+        EXPECT_EQ(r.keyCountText->text, "3") << "the count shows the refilled keys";
         EXPECT_FALSE(r.popupPanel->gameObject().activeSelf());
         EXPECT_FALSE(r.noThanksBtn->activeSelf());
         for (auto* key : {&r.keyObject, &r.keyObject_2, &r.keyObject_3}) {

@@ -5,6 +5,7 @@
 #include "engine/physics2d/box_collider_2d.h"
 #include "ui/animated_lucky.h"
 #include "ui/ui_animator.h"
+#include "ui/screen_touches.h"
 #include "ui/ui_manager.h"
 
 #include <array>
@@ -98,6 +99,7 @@ LevelCompleteScreen::Parts LevelCompleteScreen::Build(ScreenContext& c)
                                    {0.05f, 0.04f, 0.08f, 0.45f});
     shade.GetComponent<engine::RectTransform>()->Stretch();
     shade.raycastTarget = true;
+    shade.gameObject().AddComponent<ShadeFadeIn>().shade = &shade;
 
     // The balance the reward flies into, top right.
     engine::GameObject& coins = Rect(c.scene, "Coins", p, {1.0f, 1.0f}, {-190.0f, -100.0f}, {300.0f, 96.0f});
@@ -149,6 +151,10 @@ LevelCompleteScreen::Parts LevelCompleteScreen::Build(ScreenContext& c)
     ui.levelNoThanksText =
         &Label(c.scene, "Text", next.transform(), {0.5f, 0.5f}, {0.0f, 4.0f}, {420.0f, 90.0f}, "", 54.0f);
     animator.nextTxt = ui.levelNoThanksText;
+    // The face fades in with its caption: no empty pill while the caption is still invisible.
+    auto& face = next.gameObject().AddComponent<AlphaFollower>();
+    face.source = ui.levelNoThanksText;
+    face.target = next.GetComponent<engine::Image>();
     OnClick<UIManager>(next, ui, [](UIManager& u) { u.NextLevelButtonCallback(); });
 
     // The coin burst: coins spring from the reward box into the counter.

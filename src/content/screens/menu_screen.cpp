@@ -2,6 +2,7 @@
 
 #include "content/prop_animations.h"
 #include "engine/anim/animator.h"
+#include "ui/screen_touches.h"
 #include "ui/ui_manager.h"
 
 using namespace ScreenKit;
@@ -45,7 +46,12 @@ engine::CanvasGroup& MenuScreen::Build(ScreenContext& c)
     // Settings, top left: its ray leaves the playfield at the side.
     engine::Button& settings = FaceButton(c.scene, "SetSettings", p, {0.0f, 1.0f}, {110.0f, -100.0f},
                                           {140.0f, 140.0f}, ButtonStyle::Blue, "");
-    IconImage(c.scene, "Icon", settings.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, 96.0f, ::Icon::SpeakerOn);
+    engine::Image& speaker =
+        IconImage(c.scene, "Icon", settings.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, 96.0f, ::Icon::SpeakerOn);
+    auto& speakerState = settings.gameObject().AddComponent<SoundStateIcon>();
+    speakerState.image = &speaker;
+    speakerState.onSprite = ArtLibrary::Shared().IconSprite(::Icon::SpeakerOn);
+    speakerState.offSprite = ArtLibrary::Shared().IconSprite(::Icon::SpeakerOff);
     OnClick<UIManager>(settings, ui, [](UIManager& u) { u.SetSettings(); });
 
     // The invitation: a caption and a hand that shows the drag.
@@ -66,9 +72,10 @@ engine::CanvasGroup& MenuScreen::Build(ScreenContext& c)
     // Shop.
     engine::Button& shop = FaceButton(c.scene, "SetShop", p, {0.5f, 0.0f}, {0.0f, 240.0f}, {520.0f, 140.0f},
                                       ButtonStyle::Orange, "");
+    // The caption keeps clear of the chest, so a long word ("BOUTIQUE") shrinks instead of touching it.
     ui.menuShopText =
-        &Label(c.scene, "Text", shop.transform(), {0.5f, 0.5f}, {30.0f, 6.0f}, {360.0f, 100.0f}, "", 60.0f);
-    IconImage(c.scene, "Icon", shop.transform(), {0.5f, 0.5f}, {-180.0f, 6.0f}, 96.0f, ::Icon::Chest);
+        &Label(c.scene, "Text", shop.transform(), {0.5f, 0.5f}, {50.0f, 6.0f}, {320.0f, 100.0f}, "", 60.0f);
+    IconImage(c.scene, "Icon", shop.transform(), {0.5f, 0.5f}, {-185.0f, 6.0f}, 96.0f, ::Icon::Chest);
     OnClick<UIManager>(shop, ui, [](UIManager& u) { u.SetShop(); });
     return panel;
 }

@@ -88,10 +88,11 @@ engine::CanvasGroup& SettingsScreen::Build(ScreenContext& c)
         });
     }
 
+    // Wide enough that "Politique de confidentialité" keeps a readable size.
     engine::Button& privacy = FaceButton(c.scene, "OnClickPrivacy", p, {0.5f, 0.5f}, {0.0f, -330.0f},
-                                         {600.0f, 110.0f}, ButtonStyle::Grey, "");
+                                         {760.0f, 110.0f}, ButtonStyle::Grey, "");
     ui.settingPrivacyText =
-        &Label(c.scene, "Text", privacy.transform(), {0.5f, 0.5f}, {0.0f, 4.0f}, {540.0f, 80.0f}, "", 50.0f);
+        &Label(c.scene, "Text", privacy.transform(), {0.5f, 0.5f}, {0.0f, 4.0f}, {700.0f, 80.0f}, "", 50.0f);
     OnClick<UIManager>(privacy, ui, [](UIManager& u) { u.OnClickPrivacy(); });
 
     engine::Button& close = FaceButton(c.scene, "CloseSettings", p, {0.5f, 0.5f}, {0.0f, -480.0f},

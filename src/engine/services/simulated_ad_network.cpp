@@ -369,7 +369,8 @@ void SimulatedAdNetwork::UpdateBanner(Scene& scene)
     Image& image = strip.AddComponent<Image>();
     image.color = {0.12f, 0.13f, 0.18f, 0.92f};
     image.raycastTarget = false;
-    Text& label = Caption(scene, "AdBannerLabel", strip, "Advertisement  -  " + bannerPlacement_, 40.0f);
+    // The placement id is the ad network's business; a player sees only that a banner stands here.
+    Text& label = Caption(scene, "AdBannerLabel", strip, "Advertisement  \u00b7  simulated banner", 40.0f);
     label.gameObject().GetComponent<RectTransform>()->Stretch();
     label.color = {0.85f, 0.87f, 0.95f, 1.0f};
 
