@@ -96,20 +96,23 @@ void Text::Fill(DrawList2D& list, const GraphicPlacement& placement) const
     }
 
     if (outline > 0.0f && outlineColor.a > 0.0f) {
-        // The rim is the glyphs dilated: copies pushed out in twelve directions at two radii (the inner
-        // ring fills the gap a thin stroke would leave between the letter and the outer ring), plus one
-        // pushed further down as a drop shadow. All rims go first so no letter's rim covers a neighbour.
+        // The rim is the glyphs dilated: copies pushed out in eight directions (bold strokes are wider
+        // than the rim, so no gap opens between a letter and its copies, and between two directions
+        // the rim falls short by under a tenth of its width), plus one pushed further down as a drop
+        // shadow. All rims go first so no letter's rim covers a neighbour.
         const float width = std::max(kMinOutlinePixels, outline * size * scale.y);
         glm::vec4 rim = outlineColor;
         rim.a *= c.a;
-        std::vector<glm::vec2> offsets;
-        for (int i = 0; i < 12; ++i) {
-            float angle = static_cast<float>(i) * 0.52359878f; // 2π / 12
-            glm::vec2 dir(std::cos(angle), std::sin(angle));
-            offsets.push_back(dir * width);
-            if (i % 2 == 0) offsets.push_back(dir * (width * 0.5f));
-        }
-        offsets.push_back({0.0f, -width * 1.6f});
+        constexpr float kDiagonal = 0.70710678f;
+        const glm::vec2 offsets[] = {{width, 0.0f},
+                                     {-width, 0.0f},
+                                     {0.0f, width},
+                                     {0.0f, -width},
+                                     {width * kDiagonal, width * kDiagonal},
+                                     {-width * kDiagonal, width * kDiagonal},
+                                     {width * kDiagonal, -width * kDiagonal},
+                                     {-width * kDiagonal, -width * kDiagonal},
+                                     {0.0f, -width * 1.6f}};
         for (const GlyphQuad& g : glyphs)
             for (glm::vec2 o : offsets)
                 emit(map(g.min) + o, map({g.max.x, g.min.y}) + o, map(g.max) + o, map({g.min.x, g.max.y}) + o,
