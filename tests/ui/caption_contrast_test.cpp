@@ -89,21 +89,37 @@ TEST(CaptionContrast, CaptionsOverTheWorldReadAtLeastFourAndAHalfToOne)
     if (!display || !*display) GTEST_SKIP() << "no DISPLAY";
     programtest::TempDir dir("sandmarch-contrast-");
     const std::string folder = dir.path.string();
-    // The built-in player on the first level: the menu, play, the crowd on the stairs, the panel.
-    const std::pair<const char*, const char*> moments[] = {
-        {"0.5", "menu"}, {"6", "play"}, {"14.5", "stairs"}, {"19.5", "level_complete"}};
-    std::string args = "--autoplay --seed 3 --level 0 --max-seconds 20 --prefs-dir " + folder + "/prefs";
-    for (auto [seconds, screen] : moments)
-        args += std::string(" --screenshot-at ") + seconds + ":" + Shot(folder, "", screen);
+    // The built-in player on the first level: the menu, play, the crowd on the stairs, the panel. A
+    // window's frames come as fast as the machine allows, so each screen is taken a few times and
+    // every picture that shows the caption must read.
+    struct Moment
+    {
+        const char* seconds;
+        const char* screen;
+    };
+    const Moment moments[] = {{"0.3", "menu"},   {"0.7", "menu"},   {"5", "play"},
+                              {"7", "play"},     {"14", "stairs"},  {"15", "stairs"},
+                              {"18", "level_complete"}, {"19", "level_complete"}, {"20", "level_complete"},
+                              {"21", "level_complete"}};
+    std::string args = "--autoplay --seed 3 --level 0 --max-seconds 21.5 --prefs-dir " + folder + "/prefs";
+    for (const Moment& m : moments)
+        args += std::string(" --screenshot-at ") + m.seconds + ":" + Shot(folder, m.seconds, m.screen);
     auto run = programtest::RunGame(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     for (const Caption& c : kCaptions) {
-        auto image = captioncontrast::LoadPng(Shot(folder, "", c.screen));
-        ASSERT_TRUE(image) << c.screen << "\n" << run.output;
-        auto m = Measure(*image, c.box, c.color);
-        EXPECT_GT(m.glyphPixels, 50) << c.what << ": the caption was not found";
-        EXPECT_GE(m.ratio, kReadable) << c.what << ": glyph luminance " << m.glyphLuminance << ", surround "
-                                      << m.surroundLuminance;
-        std::printf("%-24s %5.2f:1\n", c.what, m.ratio);
+        int seen = 0;
+        for (const Moment& m : moments) {
+            if (std::string(m.screen) != c.screen) continue;
+            auto image = captioncontrast::LoadPng(Shot(folder, m.seconds, m.screen));
+            ASSERT_TRUE(image) << m.screen << " at " << m.seconds << "\n" << run.output;
+            auto contrast = Measure(*image, c.box, c.color);
+            if (contrast.glyphPixels <= 50) continue; // not on screen at that moment
+            ++seen;
+            EXPECT_GE(contrast.ratio, kReadable) << c.what << " at " << m.seconds << " s: glyph luminance "
+                                                 << contrast.glyphLuminance << ", surround "
+                                                 << contrast.surroundLuminance;
+            std::printf("%-24s at %4s s %5.2f:1\n", c.what, m.seconds, contrast.ratio);
+        }
+        EXPECT_GT(seen, 0) << c.what << " was on none of the pictures";
     }
 }
