@@ -22,7 +22,8 @@ void AmountEffector::Update()
     if (flash_ <= 0.0f) return;
     flash_ = std::max(0.0f, flash_ - engine::Time::deltaTime());
     // From near white back to the gate's own colour.
-    if (multiplierRenderer) multiplierRenderer->color = glm::mix(color, glm::vec4(1.0f), 0.75f * flash_ / kFlashSeconds);
+    if (multiplierRenderer)
+        multiplierRenderer->color = glm::mix(color, glm::vec4(1.0f), 0.75f * flash_ / kFlashSeconds);
 }
 
 void AmountEffector::VisitRefs(engine::RefVisitor& visitor)

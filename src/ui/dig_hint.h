@@ -23,8 +23,8 @@ public:
     engine::Ref<engine::GameObject> hand;
     engine::Ref<engine::Camera> camera; // empty: the main camera
     float idleSeconds = 3.0f;           // without digging and with the crowd still, before it shows
-    float stillSpeed = 0.4f;            // world units per second the crowd's middle may drift and count as still
-    glm::vec3 ahead{0.0f, 0.0f, 5.0f};  // from the front soldier to the point the hand traces over
+    float stillSpeed = 0.4f; // world units per second the crowd's middle may drift and count as still
+    glm::vec3 ahead{0.0f, 0.0f, 5.0f}; // from the front soldier to the point the hand traces over
 
     void LateUpdate() override;
     void VisitRefs(engine::RefVisitor& visitor) override;

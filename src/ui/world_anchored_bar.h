@@ -39,9 +39,9 @@ public:
     // of a boss model, whose top is about 2.9 above the origin.
     glm::vec3 headOffset{0.0f, 3.2f, 0.0f};
     std::vector<engine::Ref<engine::RectTransform>> keepBelow;
-    static constexpr float kGapPixels = 8.0f;     // reference units left between the bar and them
+    static constexpr float kGapPixels = 8.0f; // reference units left between the bar and them
     static constexpr float kShakeSeconds = 0.3f;
-    static constexpr float kShakePixels = 14.0f;  // reference units, at the start of a shake
+    static constexpr float kShakePixels = 14.0f; // reference units, at the start of a shake
     static constexpr float kShakeHertz = 22.0f;
 
     void Awake() override;

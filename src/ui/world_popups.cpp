@@ -95,7 +95,8 @@ void WorldPopups::Place(Pop& pop)
     object->transform().SetPosition({pixel.x, pixel.y, transform().position().z});
     const float grow = std::min(1.0f, pop.age / kGrowSeconds);
     object->transform().SetLocalScale(glm::vec3(0.6f + 0.4f * grow + 0.25f * grow * (1.0f - grow) * 4.0f));
-    text->color.a = pop.since < kHoldSeconds ? 1.0f : std::max(0.0f, 1.0f - (pop.since - kHoldSeconds) / kFadeSeconds);
+    text->color.a =
+        pop.since < kHoldSeconds ? 1.0f : std::max(0.0f, 1.0f - (pop.since - kHoldSeconds) / kFadeSeconds);
 }
 
 void WorldPopups::LateUpdate()

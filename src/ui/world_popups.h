@@ -52,8 +52,8 @@ private:
         engine::Handle source; // the gate or recruit it counts for
         glm::vec3 world{0.0f};
         int total = 0;
-        float age = 0.0f;     // seconds since it appeared
-        float since = 0.0f;   // seconds since its number last changed
+        float age = 0.0f;   // seconds since it appeared
+        float since = 0.0f; // seconds since its number last changed
         float fontSize = 0.0f;
         engine::Ref<engine::GameObject> object;
         engine::Ref<engine::Text> text;

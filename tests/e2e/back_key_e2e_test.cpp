@@ -81,6 +81,8 @@ TEST(EndToEndBackKey, PausesPlayAndATapResumesItWhereItStood)
         EXPECT_EQ(seen[i], expected[i]) << "crowd line " << i;
     }
     // No game second passes while paused: the crowd lines skip the two paused seconds of run time.
-    auto atRun = [](const Trace& t, int index) { return t.All("crowd")[static_cast<size_t>(index)]["t"].get<double>(); };
+    auto atRun = [](const Trace& t, int index) {
+        return t.All("crowd")[static_cast<size_t>(index)]["t"].get<double>();
+    };
     EXPECT_GT(atRun(b.trace, 4) - atRun(a.trace, 4), 1.9);
 }

@@ -97,9 +97,15 @@ TEST(CaptionContrast, CaptionsOverTheWorldReadAtLeastFourAndAHalfToOne)
         const char* seconds;
         const char* screen;
     };
-    const Moment moments[] = {{"0.3", "menu"},   {"0.7", "menu"},   {"5", "play"},
-                              {"7", "play"},     {"14", "stairs"},  {"15", "stairs"},
-                              {"18", "level_complete"}, {"19", "level_complete"}, {"20", "level_complete"},
+    const Moment moments[] = {{"0.3", "menu"},
+                              {"0.7", "menu"},
+                              {"5", "play"},
+                              {"7", "play"},
+                              {"14", "stairs"},
+                              {"15", "stairs"},
+                              {"18", "level_complete"},
+                              {"19", "level_complete"},
+                              {"20", "level_complete"},
                               {"21", "level_complete"}};
     std::string args = "--autoplay --seed 3 --level 0 --max-seconds 21.5 --prefs-dir " + folder + "/prefs";
     for (const Moment& m : moments)
@@ -115,9 +121,9 @@ TEST(CaptionContrast, CaptionsOverTheWorldReadAtLeastFourAndAHalfToOne)
             auto contrast = Measure(*image, c.box, c.color);
             if (contrast.glyphPixels <= 50) continue; // not on screen at that moment
             ++seen;
-            EXPECT_GE(contrast.ratio, kReadable) << c.what << " at " << m.seconds << " s: glyph luminance "
-                                                 << contrast.glyphLuminance << ", surround "
-                                                 << contrast.surroundLuminance;
+            EXPECT_GE(contrast.ratio, kReadable)
+                << c.what << " at " << m.seconds << " s: glyph luminance " << contrast.glyphLuminance
+                << ", surround " << contrast.surroundLuminance;
             std::printf("%-24s at %4s s %5.2f:1\n", c.what, m.seconds, contrast.ratio);
         }
         EXPECT_GT(seen, 0) << c.what << " was on none of the pictures";

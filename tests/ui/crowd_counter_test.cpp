@@ -52,7 +52,8 @@ struct CounterFixture : CrowdFixture
 TEST(CrowdCounter, ShowsTheCrowdSizeAsItChangesAndPopsOnEachChange)
 {
     CounterFixture f;
-    for (int i = 0; i < 10; ++i) f.AddSoldier({static_cast<float>(i % 5) - 2.0f, -0.5f, static_cast<float>(i / 5)});
+    for (int i = 0; i < 10; ++i)
+        f.AddSoldier({static_cast<float>(i % 5) - 2.0f, -0.5f, static_cast<float>(i / 5)});
     f.Frames(1);
     ASSERT_TRUE(f.Shown());
     EXPECT_EQ(f.number->text, "10");

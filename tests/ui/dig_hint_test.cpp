@@ -47,7 +47,8 @@ struct HintFixture : CrowdFixture
     void Walk(float seconds, float dz)
     {
         for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-            for (engine::Transform* s : crowd->children()) s->SetPosition(s->position() + glm::vec3(0, 0, dz));
+            for (engine::Transform* s : crowd->children())
+                s->SetPosition(s->position() + glm::vec3(0, 0, dz));
             Frames(1);
         }
     }
@@ -83,11 +84,13 @@ TEST(DigHint, StaysHiddenWhileTheCrowdWalksOrOutsidePlay)
     };
     const Case cases[] = {
         {"the crowd walks", [](HintFixture& f) { f.Walk(5.0f, 0.05f); }},
-        {"on the menu", [](HintFixture& f) {
+        {"on the menu",
+         [](HintFixture& f) {
              UIManager::gameState = UIManager::GameState::MENU;
              f.Seconds(5.0f);
          }},
-        {"a finger held down", [](HintFixture& f) {
+        {"a finger held down",
+         [](HintFixture& f) {
              engine::Input::PointerDown({100.0f, 100.0f});
              f.Seconds(5.0f);
          }},

@@ -216,7 +216,8 @@ TEST(WorldAnchoredBar, StaysUnderTheWidgetsItMustNotCover)
     ASSERT_TRUE(f.Shown());
     const float free = f.barRect->worldRect().max.y;
     // A counter whose bottom edge lies 40 pixels below where the bar's top would be.
-    engine::GameObject& counter = f.scene.CreateGameObject("Counter", &f.follower->transform().parent()->gameObject().transform());
+    engine::GameObject& counter =
+        f.scene.CreateGameObject("Counter", &f.follower->transform().parent()->gameObject().transform());
     auto& rect = counter.AddComponent<engine::RectTransform>();
     rect.sizeDelta = {10.0f, 10.0f};
     rect.SetPivot({0.5f, 0.0f});

@@ -34,8 +34,8 @@ engine::CanvasGroup& GameOverScreen::Build(ScreenContext& c)
     ui.levelRetryText =
         &Label(c.scene, "Text", retry.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {440.0f, 100.0f}, "", 62.0f);
     // The third retry in a row costs a video: the badge says so before the press.
-    engine::Image& badge =
-        IconImage(c.scene, "Video Badge", retry.transform(), {1.0f, 1.0f}, {-20.0f, -10.0f}, 90.0f, ::Icon::Video);
+    engine::Image& badge = IconImage(c.scene, "Video Badge", retry.transform(), {1.0f, 1.0f},
+                                     {-20.0f, -10.0f}, 90.0f, ::Icon::Video);
     retry.gameObject().AddComponent<RetryVideoBadge>().badge = &badge.gameObject();
     OnClick<UIManager>(retry, ui, [](UIManager& u) { u.OnClickRetryButton(); });
     return panel;

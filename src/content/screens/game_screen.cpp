@@ -38,11 +38,14 @@ WorldAnchoredBar& GameScreen::BossBar(ScreenContext& c, engine::Transform& panel
 
 void GameScreen::CrowdCount(ScreenContext& c, engine::Transform& panel)
 {
-    engine::GameObject& anchor = Rect(c.scene, "Crowd Count", panel, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::GameObject& pill = Rect(c.scene, "Pill", anchor.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kCountPillSize);
+    engine::GameObject& anchor =
+        Rect(c.scene, "Crowd Count", panel, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    engine::GameObject& pill =
+        Rect(c.scene, "Pill", anchor.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, kCountPillSize);
     pill.GetComponent<engine::RectTransform>()->SetPivot({0.5f, 0.0f});
     auto& back = pill.AddComponent<engine::Image>();
-    back.sprite = ArtLibrary::Shared().Panel(PanelStyle::Dark, glm::ivec2(kCountPillSize), kCountPillSize.y * 0.5f);
+    back.sprite =
+        ArtLibrary::Shared().Panel(PanelStyle::Dark, glm::ivec2(kCountPillSize), kCountPillSize.y * 0.5f);
     back.raycastTarget = false;
     engine::Text& number = Label(c.scene, "Count", pill.transform(), {0.5f, 0.5f}, {0.0f, 2.0f},
                                  kCountPillSize - glm::vec2(24.0f, 10.0f), "", 58.0f);
@@ -110,6 +113,7 @@ engine::CanvasGroup& GameScreen::Build(ScreenContext& c)
     IconImage(c.scene, "Coin", coins.transform(), {0.5f, 0.5f}, {-100.0f, 0.0f}, 76.0f, ::Icon::Coin);
     c.ui.gameCoinsText = &Label(c.scene, "CoinsText", coins.transform(), {0.5f, 0.5f}, {35.0f, 0.0f},
                                 {190.0f, 80.0f}, "0", 54.0f);
-    bossBar.keepBelow = {bar.GetComponent<engine::RectTransform>(), coins.GetComponent<engine::RectTransform>()};
+    bossBar.keepBelow = {bar.GetComponent<engine::RectTransform>(),
+                         coins.GetComponent<engine::RectTransform>()};
     return panel;
 }

@@ -4,8 +4,8 @@
 #include "economy/coin_item_effect.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "ui/animated_lucky.h"
-#include "ui/ui_animator.h"
 #include "ui/screen_touches.h"
+#include "ui/ui_animator.h"
 #include "ui/ui_manager.h"
 
 #include <array>

@@ -46,8 +46,8 @@ engine::CanvasGroup& MenuScreen::Build(ScreenContext& c)
     // Settings, top left: its ray leaves the playfield at the side.
     engine::Button& settings = FaceButton(c.scene, "SetSettings", p, {0.0f, 1.0f}, {110.0f, -100.0f},
                                           {140.0f, 140.0f}, ButtonStyle::Blue, "");
-    engine::Image& speaker =
-        IconImage(c.scene, "Icon", settings.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, 96.0f, ::Icon::SpeakerOn);
+    engine::Image& speaker = IconImage(c.scene, "Icon", settings.transform(), {0.5f, 0.5f}, {0.0f, 6.0f},
+                                       96.0f, ::Icon::SpeakerOn);
     auto& speakerState = settings.gameObject().AddComponent<SoundStateIcon>();
     speakerState.image = &speaker;
     speakerState.onSprite = ArtLibrary::Shared().IconSprite(::Icon::SpeakerOn);
