@@ -96,23 +96,16 @@ void Text::Fill(DrawList2D& list, const GraphicPlacement& placement) const
     }
 
     if (outline > 0.0f && outlineColor.a > 0.0f) {
-        // The rim is the glyphs dilated: copies pushed out in eight directions (bold strokes are wider
-        // than the rim, so no gap opens between a letter and its copies, and between two directions
-        // the rim falls short by under a tenth of its width), plus one pushed further down as a drop
-        // shadow. All rims go first so no letter's rim covers a neighbour.
+        // The rim is the glyphs dilated: four copies pushed out along the diagonals (each covers the
+        // rim's full width along both axes next to it, and bold strokes are wider than the rim, so no
+        // gap opens between a letter and its copies), plus one pushed further down as a drop shadow.
+        // Five copies keep the cost of a rimmed caption low on software GL. All rims go first so no
+        // letter's rim covers a neighbour.
         const float width = std::max(kMinOutlinePixels, outline * size * scale.y);
         glm::vec4 rim = outlineColor;
         rim.a *= c.a;
-        constexpr float kDiagonal = 0.70710678f;
-        const glm::vec2 offsets[] = {{width, 0.0f},
-                                     {-width, 0.0f},
-                                     {0.0f, width},
-                                     {0.0f, -width},
-                                     {width * kDiagonal, width * kDiagonal},
-                                     {-width * kDiagonal, width * kDiagonal},
-                                     {width * kDiagonal, -width * kDiagonal},
-                                     {-width * kDiagonal, -width * kDiagonal},
-                                     {0.0f, -width * 1.6f}};
+        const glm::vec2 offsets[] = {
+            {width, width}, {-width, width}, {width, -width}, {-width, -width}, {0.0f, -width * 1.6f}};
         for (const GlyphQuad& g : glyphs)
             for (glm::vec2 o : offsets)
                 emit(map(g.min) + o, map({g.max.x, g.min.y}) + o, map(g.max) + o, map({g.min.x, g.max.y}) + o,
