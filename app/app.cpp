@@ -2,6 +2,7 @@
 
 #include "autoplay/autoplay_input.h"
 #include "carve_command.h"
+#include "generate_command.h"
 #include "content/level_loader.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_system.h"
@@ -188,6 +189,8 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     // `sandmarch carve ...` is a tool run, not a game: it does its work here and the program stops.
     CarveOptions carve;
     CLI::App* carveCommand = CarveCommand::AddTo(cli, carve);
+    GenerateOptions generate;
+    CLI::App* generateCommand = GenerateCommand::AddTo(cli, generate);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -203,6 +206,7 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
         }
     }
     if (carveCommand->parsed()) return CarveCommand::RunFromCommandLine(carve);
+    if (generateCommand->parsed()) return GenerateCommand::RunFromCommandLine(generate);
     if (o.autoplay && !o.inputFile.empty()) {
         std::cerr << "error: --autoplay and --input both drive the pointer; give only one of them\n";
         return 2;

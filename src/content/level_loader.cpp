@@ -51,6 +51,13 @@ const std::string& LevelLoader::Folder()
 
 void LevelLoader::SetFolder(std::string folder) { FolderSetting() = std::move(folder); }
 
+bool LevelLoader::PlaysShippedFolder()
+{
+    if (FolderSetting().empty()) return true;
+    std::error_code ec;
+    return fs::equivalent(FolderSetting(), DefaultFolder(), ec) && !ec;
+}
+
 std::vector<std::string> LevelLoader::ListLevelFiles(const std::string& folder,
                                                      std::vector<std::string>& problems)
 {

@@ -44,6 +44,9 @@ public:
     // The folder the game plays: --levels, else the default. Set it before Shared() is first used.
     static const std::string& Folder();
     static void SetFolder(std::string folder); // empty: the default again
+    // The game's own levels are played (not a folder of someone's choosing): generated layouts
+    // follow the last of them.
+    static bool PlaysShippedFolder();
 
     // The level files of `folder` in play order; other .json files and a missing or empty folder are
     // reported in `problems`.

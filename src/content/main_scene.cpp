@@ -5,6 +5,7 @@
 #include "camera/camera_controller.h"
 #include "content/character_library.h"
 #include "content/effect_library.h"
+#include "content/generated_levels.h"
 #include "content/level_loader.h"
 #include "content/prefabs.h"
 #include "content/screens/game_over_screen.h"
@@ -183,6 +184,8 @@ void MainScene::Build(Scene& scene)
     const LevelFolderResult& folder = LevelLoader::Shared();
     // The loader has logged each refused file once; this builder runs again on every reload.
     levels.levelLayouts = folder.layouts;
+    if (LevelLoader::PlaysShippedFolder())
+        levels.layoutAfterLast = [](int number) { return GeneratedLevels::Shared().Layout(number); };
     levels.allCharacters = CharacterLibrary::Shared().SoldierRefs();
     levels.allEnemyCharacters = CharacterLibrary::Shared().EnemyRefs();
     levels._camera = &camera;

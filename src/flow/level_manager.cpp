@@ -117,7 +117,16 @@ void LevelManager::SpawnLevel()
     const int count = static_cast<int>(levelLayouts.size());
     // The sequence repeats after the last layout; a damaged negative index still lands on one.
     const int index = ((level % count) + count) % count;
-    Level* layout = levelLayouts[static_cast<size_t>(index)].get();
+    Level* layout = nullptr;
+    engine::Ref<Level> generated;
+    if (level >= count && layoutAfterLast) {
+        generated = layoutAfterLast(level + 1);
+        layout = generated.get();
+        if (!layout)
+            engine::Log::Warning(kChannel, "no layout for level " + std::to_string(level + 1) +
+                                               ": layout " + std::to_string(index) + " is played instead");
+    }
+    if (!layout) layout = levelLayouts[static_cast<size_t>(index)].get();
     if (!layout) {
         engine::Log::Error(kChannel, "LevelManager.levelLayouts[" + std::to_string(index) + "] is missing");
         return;
@@ -132,7 +141,10 @@ void LevelManager::SpawnLevel()
     else
         terrainGenerator->GenerateTerrain(*spawned->levelData);
 
-    engine::Trace::Emit("level_spawned", {{"layout", index}, {"level", level}});
+    if (generated && layout == generated.get())
+        engine::Trace::Emit("level_spawned", {{"generated", level + 1}, {"level", level}});
+    else
+        engine::Trace::Emit("level_spawned", {{"layout", index}, {"level", level}});
     if (engine::Log::Enabled(kChannel, engine::LogLevel::Debug))
         engine::Log::Debug(kChannel, "level " + std::to_string(level) + " plays layout " +
                                          std::to_string(index) + " ('" + layout->gameObject().name + "')");

@@ -20,6 +20,7 @@
 #include "engine/services/haptic_service.h"
 
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
 
     engine::Ref<TerrainGenerator> terrainGenerator;
     std::vector<engine::Ref<Level>> levelLayouts; // layout templates in play order
+    // The layout of a level past the last of levelLayouts, by its number as the player counts it
+    // (level + 1). Left empty, or when it gives no layout, the sequence starts over.
+    std::function<engine::Ref<Level>(int levelNumber)> layoutAfterLast;
     int level = 0;                                // zero-based, as saved under "LEVEL"
     int enemyCharacter = 0;                       // index into allEnemyCharacters, from the layout
     std::vector<engine::Ref<engine::GameObject>> allCharacters;

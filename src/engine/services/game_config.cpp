@@ -17,6 +17,7 @@ using nlohmann::json;
 constexpr int kMaxBonusScore = 1'000'000;
 constexpr int kMaxInterstitialFrequency = 1000;
 constexpr int kMaxDepth = 16;
+constexpr int kMinGeneratedCrowdCap = 20;
 
 // Thrown inside the parser only; turned into the error value at its edge.
 struct ConfigError
@@ -131,7 +132,9 @@ AdConfig ReadAds(const json& ads)
 GameConfig Read(const json& root)
 {
     if (!root.is_object()) throw ConfigError{"", "must hold a JSON object"};
-    RejectUnknown(root, {"bonusScore", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"}, "");
+    RejectUnknown(root,
+                  {"bonusScore", "generatedCrowdCap", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"},
+                  "");
     GameConfig config;
     const json& bonus = Require(root, "bonusScore", "bonusScore");
     if (!bonus.is_array()) throw ConfigError{"bonusScore", "must be a list of numbers, got " + Quote(bonus)};
@@ -141,6 +144,9 @@ GameConfig Read(const json& root)
                                             std::to_string(bonus.size())};
     for (size_t i = 0; i < bonus.size(); ++i)
         config.bonusScore[i] = ReadInt(bonus[i], "bonusScore[" + std::to_string(i) + "]", 0, kMaxBonusScore);
+    if (root.contains("generatedCrowdCap"))
+        config.generatedCrowdCap = ReadInt(root["generatedCrowdCap"], "generatedCrowdCap", kMinGeneratedCrowdCap,
+                                           GameConfig::kMaxGeneratedCrowdCap);
     config.ads = ReadAds(Require(root, "ads", "ads"));
     config.androidStoreUrl =
         ReadAddress(Require(root, "androidStoreUrl", "androidStoreUrl"), "androidStoreUrl");

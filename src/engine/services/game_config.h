@@ -33,6 +33,9 @@ struct GameConfig
     static constexpr size_t kBonusScoreCount = 10;
     // Coins paid for each stair score index 0..9.
     std::array<int, kBonusScoreCount> bonusScore{10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    // The largest peak crowd the generated levels after the authored ones are built for.
+    static constexpr int kMaxGeneratedCrowdCap = 100000;
+    int generatedCrowdCap = 600;
     AdConfig ads;
     std::string androidStoreUrl = "https://play.google.com/store/apps/details?id=com.sandmarch.game";
     std::string iosStoreUrl = "https://apps.apple.com/app/id1000000000";

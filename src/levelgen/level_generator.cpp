@@ -1,0 +1,514 @@
+#include "levelgen/level_generator.h"
+
+#include "levelgen/course_builder.h"
+#include "levelgen/level_random.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = CourseBuilder::Json;
+
+// The course: two columns of ten 15-tile mesh grids, 14 units wide (x -7 .. 7), sand from z -3.5 to
+// 66.5, the castle and the stairs where the authored levels keep them, so the stairs view fits.
+constexpr double kHalfCourse = 7.0;
+constexpr double kFloor = -1.0;
+constexpr double kUnitY = -0.5;
+constexpr double kCastleZ = 68.0;
+constexpr double kStairsZ = 72.0;
+constexpr double kGroundZ = 54.0;
+constexpr double kGroundLength = 132.0;
+constexpr double kCrowdCentreZ = -6.5;
+// The course is laid out in four slots, far enough apart for a lane to cross the course between two.
+constexpr double kSlotZ[] = {9.0, 19.5, 30.0, 40.5};
+constexpr int kSlots = 4;
+constexpr double kLastGuardsZ = 52.0;
+constexpr double kBossGuardsZ = 48.5;
+constexpr double kBossZ = 59.5;
+// A lane on one side: the middle of the half the good gates fill.
+constexpr double kSideGateX = 4.8;
+constexpr double kSideGateWidth = 4.4; // 2.6 .. 7.0 from the middle
+constexpr double kMiddleGateWidth = 4.0;
+constexpr double kHalfGateX = 3.6;
+constexpr double kHalfGateWidth = 6.4; // 0.4 .. 6.8 from the middle
+// Side traps reach this far towards the other side, so the middle and the far side stay open.
+constexpr double kTrapInnerEdge = 1.0;
+
+struct TrapKind
+{
+    const char* prefab;
+    double halfX; // what it sweeps across the course from its place, world units
+    double halfZ;
+    enum class Motion
+    {
+        Spin,
+        Speed,
+        Still
+    } motion;
+    double base;        // the prefab's own spin (degrees per step) or speed (trips per second)
+    double pair = 0.0;  // two of them side by side, this far apart
+    double scale = 1.0;
+    double travel = 0.0; // a trip shorter than the prefab's own, or 0
+};
+
+// Every trap prefab, with the reach of its motion at the settings placed here.
+const std::vector<TrapKind>& Traps()
+{
+    using M = TrapKind::Motion;
+    static const std::vector<TrapKind> kinds = {
+        {"jjibu", 2.0, 0.7, M::Spin, 6.0},
+        {"jjibu_fire", 1.5, 1.0, M::Still, 0.0},
+        {"doldolri", 2.4, 2.4, M::Spin, 3.0, 0.0, 0.75},
+        {"SpinningSaws", 1.8, 0.75, M::Spin, 12.0},
+        {"SpringTrap", 1.8, 0.8, M::Speed, 1.5, 2.0},
+        {"ObstacleSaw", 1.65, 0.8, M::Speed, 0.5, 0.0, 1.0, 3.0},
+        {"MovingGrinder", 1.9, 2.65, M::Speed, 0.4},
+        {"SpikeyHorizontalTrap", 2.25, 0.85, M::Speed, 0.5, 0.0, 1.0, 3.0},
+        {"SwingMace", 2.5, 0.65, M::Spin, 4.0},
+        {"SwingingHammers", 3.9, 0.4, M::Spin, 4.0},
+        {"SpinningSticksVertical", 2.2, 2.2, M::Spin, 5.0},
+        {"SpikeyOverheadTrap2", 1.5, 0.8, M::Speed, 0.8},
+        {"PatrolSaw", 0.95, 3.35, M::Speed, 0.4, 1.6},
+    };
+    return kinds;
+}
+
+// Narrow enough to stand in the middle and leave a lane on both sides.
+bool FitsMiddle(const TrapKind& kind) { return kind.halfX <= 2.0 && kind.halfZ <= 2.7; }
+
+class Composer
+{
+public:
+    Composer(int number, const LevelGeneratorSettings& settings)
+        : n_(number), settings_(settings), rng_(LevelRandom::Seed(number, LevelGenerator::kVersion))
+    {
+        // 1 at level 13, 2 at level 60: movers turn and travel faster.
+        speed_ = std::clamp(1.0 + (n_ - 13) / 47.0, 0.8, 2.2);
+        boss_ = n_ % 3 == 0;
+        middleTakes_ = n_ >= LevelGenerator::kMiddleTakesFrom;
+        trapCursor_ = (n_ * 5) % static_cast<int>(Traps().size());
+    }
+
+    GeneratedLevel Compose();
+
+private:
+    // Sections; each leaves the lane on one side (or anywhere when the middle stays open).
+    // Each returns the z of its gates.
+    double GateRow(int slot, double z, int side, int factor);
+    double GateBehindTrap(int slot, double z, int side, int factor);
+    double SlidingGate(double z, int side, int factor);
+    void TrapRow(double z, int trapSide, bool middle);
+    void Pool(double z, int side);
+    void ArrowAlley(double z, int side);
+    void MidGuards(double z, int side);
+    void Recruits(double z, int side);
+    void LastGuards(double z);
+    void Boss();
+    void Finish();
+    void Scenery();
+
+    void PlaceTrap(const TrapKind& kind, double x, double z);
+    const TrapKind& NextTrap(bool middle);
+    int Subtractor(double share, int atLeast);
+    void Multiply(int factor);
+    std::string GuardGroup(const std::string& name, double x, double z, int count, int health);
+
+    int n_;
+    LevelGeneratorSettings settings_;
+    LevelRandom rng_;
+    CourseBuilder course_;
+    double speed_ = 1.0;
+    bool boss_ = false;
+    bool middleTakes_ = false;
+    int trapCursor_ = 0;
+    std::vector<std::string> groups_;
+    std::vector<std::string> story_; // for the comment
+
+    // The crowd of a player who takes the good gates, and of a straight channel up the middle at its
+    // best (it gets every multiplier the middle touches and loses nobody to the traps).
+    double good_ = 0.0;
+    double goodPeak_ = 0.0;
+    double straight_ = 0.0;
+    double straightPeak_ = 0.0;
+    int start_ = 0;
+    int bossHealth_ = 0;
+    double goodAtBoss_ = 0.0;
+};
+
+void Composer::Multiply(int factor)
+{
+    good_ *= factor;
+    goodPeak_ = std::max(goodPeak_, good_);
+}
+
+int Composer::Subtractor(double share, int atLeast)
+{
+    return std::clamp(static_cast<int>(std::lround(std::max(good_ * share, static_cast<double>(atLeast)))), 1,
+                      100);
+}
+
+const TrapKind& Composer::NextTrap(bool middle)
+{
+    // Walks the list so that a few levels in a row place every kind.
+    const auto& kinds = Traps();
+    for (int tries = 0;; ++tries) {
+        const TrapKind& kind = kinds[static_cast<size_t>(trapCursor_)];
+        trapCursor_ = (trapCursor_ + 1 + (tries > 0 ? 0 : rng_.Range(0, 1))) % static_cast<int>(kinds.size());
+        if (!middle || FitsMiddle(kind)) return kind;
+    }
+}
+
+void Composer::PlaceTrap(const TrapKind& kind, double x, double z)
+{
+    Json params = Json::object();
+    if (kind.motion == TrapKind::Motion::Spin) {
+        const double spin = std::min(45.0, kind.base * speed_);
+        params["spin"] = CourseBuilder::Round(rng_.Chance(50) ? spin : -spin);
+    } else if (kind.motion == TrapKind::Motion::Speed) {
+        params["speed"] = CourseBuilder::Round(std::min(5.0, kind.base * speed_));
+    }
+    if (kind.travel > 0.0) params["travel"] = kind.travel;
+    Json extra = Json::object();
+    if (kind.scale != 1.0) extra["scale"] = kind.scale;
+    if (kind.pair > 0.0) {
+        course_.Add(kind.prefab, std::string(kind.prefab) + " Left", x - kind.pair * 0.5, kFloor, z, params, extra);
+        course_.Add(kind.prefab, std::string(kind.prefab) + " Right", x + kind.pair * 0.5, kFloor, z, params,
+                    extra);
+    } else {
+        course_.Add(kind.prefab, kind.prefab, x, kFloor, z, params, extra);
+    }
+}
+
+void Composer::Recruits(double z, int side)
+{
+    const int count = std::min(8, 2 + n_ / 10 + rng_.Range(0, 2));
+    for (int i = 0; i < count; ++i) {
+        const double x = side * (kSideGateX + ((i % 2) == 0 ? -0.5 : 0.5));
+        course_.Add("Standing Soldier", "Recruit", x, kUnitY, z + 0.8 * i);
+    }
+    good_ += count;
+    goodPeak_ = std::max(goodPeak_, good_);
+    story_.push_back(std::to_string(count) + " recruits");
+}
+
+double Composer::GateRow(int slot, double z, int side, int factor)
+{
+    const std::string good = "x" + std::to_string(factor);
+    if (!middleTakes_) {
+        // Two halves: the better gate on one side, one that takes on the other.
+        const int take = Subtractor(0.3, 3 + n_ / 4);
+        course_.Add("Gate", "Gate " + good, side * kHalfGateX, kFloor, z,
+                    {{"amount", factor}, {"width", kHalfGateWidth}});
+        course_.Add("Gate", "Gate -" + std::to_string(take), -side * kHalfGateX, kFloor, z,
+                    {{"effect", "Subtractor"}, {"amount", take}, {"width", kHalfGateWidth}});
+        // The middle touches both; at best its soldiers all take the multiplier.
+        straight_ *= factor;
+        story_.push_back(good + " beside -" + std::to_string(take));
+    } else {
+        // Three gates: the middle takes; the sides hold the better gate and a lesser one.
+        const int take = slot == 0 ? std::min(100, start_ + rng_.Range(5, 15)) : Subtractor(0.5, start_);
+        const int lesser = std::max(1, factor - 1 - (n_ >= 40 ? 0 : rng_.Range(0, 1)));
+        course_.Add("Gate", "Gate " + good, side * kSideGateX, kFloor, z,
+                    {{"amount", factor}, {"width", kSideGateWidth}});
+        course_.Add("Gate", "Gate -" + std::to_string(take) + " Middle", 0.0, kFloor, z,
+                    {{"effect", "Subtractor"}, {"amount", take}, {"width", kMiddleGateWidth}});
+        if (lesser >= 2)
+            course_.Add("Gate", "Gate x" + std::to_string(lesser), -side * kSideGateX, kFloor, z,
+                        {{"amount", lesser}, {"width", kSideGateWidth}});
+        else
+            course_.Add("Gate", "Gate -" + std::to_string(take / 2 + 1), -side * kSideGateX, kFloor, z,
+                        {{"effect", "Subtractor"}, {"amount", take / 2 + 1}, {"width", kSideGateWidth}});
+        straight_ = std::max(0.0, straight_ - take);
+        story_.push_back(good + " beside a middle -" + std::to_string(take));
+    }
+    straightPeak_ = std::max(straightPeak_, straight_);
+    Multiply(factor);
+    return z;
+}
+
+double Composer::GateBehindTrap(int slot, double z, int side, int factor)
+{
+    // The better gate sits just behind a trap on the outer part of its side: the lane squeezes past
+    // the trap's inner end and swings out into the gate.
+    const TrapKind& trap = NextTrap(true);
+    PlaceTrap(trap, side * (kHalfCourse - trap.halfX), z - 3.0);
+    story_.push_back(std::string(trap.prefab) + " before the better gate");
+    return GateRow(slot, z + 4.0, side, factor);
+}
+
+double Composer::SlidingGate(double z, int side, int factor)
+{
+    const double speed = std::min(1.0, 0.2 + 0.005 * (n_ - 13));
+    // Slides between 2.2 and 7.0 from the middle: always on its own side.
+    course_.Add("Gate", "Sliding Gate x" + std::to_string(factor), side * 3.95, kFloor, z,
+                {{"amount", factor}, {"width", 3.5}, {"speed", CourseBuilder::Round(speed)},
+                 {"offset", CourseBuilder::Vec(side * 1.3, 0.0, 0.0)}});
+    const int take = Subtractor(0.4, 4 + n_ / 4);
+    course_.Add("Gate", "Gate -" + std::to_string(take), -side * kSideGateX, kFloor, z,
+                {{"effect", "Subtractor"}, {"amount", take}, {"width", kSideGateWidth}});
+    if (middleTakes_) {
+        const int middle = Subtractor(0.5, start_);
+        course_.Add("Gate", "Gate -" + std::to_string(middle) + " Middle", 0.0, kFloor, z,
+                    {{"effect", "Subtractor"}, {"amount", middle}, {"width", kMiddleGateWidth}});
+        straight_ = std::max(0.0, straight_ - middle);
+    }
+    Multiply(factor);
+    story_.push_back("a sliding x" + std::to_string(factor));
+    return z;
+}
+
+void Composer::TrapRow(double z, int trapSide, bool middle)
+{
+    const TrapKind& side = NextTrap(false);
+    PlaceTrap(side, trapSide * (kTrapInnerEdge + side.halfX), z);
+    std::string what = side.prefab;
+    if (middle) {
+        const TrapKind& centre = NextTrap(true);
+        PlaceTrap(centre, 0.0, z + (centre.halfZ > 2.0 || side.halfZ > 2.0 ? 0.0 : 0.5));
+        what += " and " + std::string(centre.prefab) + " in the middle";
+    }
+    good_ *= 0.97; // a few at the channel's edge
+    story_.push_back(what);
+}
+
+void Composer::Pool(double z, int side)
+{
+    const double length = 3.0 + rng_.Range(0, 4) * 0.5;
+    course_.Add("Water", "Pool", side * 3.75, kFloor, z, {{"width", 5.5}, {"length", length}});
+    story_.push_back("a pool");
+}
+
+void Composer::ArrowAlley(double z, int side)
+{
+    const double interval = std::max(0.6, 1.4 - 0.012 * (n_ - 13));
+    const Json rotation = CourseBuilder::Vec(0.0, side > 0 ? -90.0 : 90.0, 0.0);
+    for (int i = 0; i < 2; ++i)
+        course_.Add("Arrow Shooter", "Arrow Shooter", side * 7.8, kFloor, z + 3.0 * i,
+                    {{"interval", CourseBuilder::Round(interval)},
+                     {"firstDelay", CourseBuilder::Round(0.5 + i * interval * 0.5)},
+                     {"range", 6.2}},
+                    {{"rotation", rotation}});
+    good_ *= 0.97;
+    story_.push_back("arrows from the " + std::string(side > 0 ? "right" : "left"));
+}
+
+std::string Composer::GuardGroup(const std::string& name, double x, double z, int count, int health)
+{
+    const std::string group = course_.Add("Enemy Group", name, x, kUnitY, z);
+    groups_.push_back(group);
+    const int perRow = 5;
+    for (int i = 0; i < count; ++i) {
+        const int row = i / perRow, column = i % perRow;
+        const int inRow = std::min(perRow, count - row * perRow);
+        const double gx = (column - (inRow - 1) * 0.5) * 1.0;
+        course_.Add("Enemy", "Guard", gx, 0.0, row * 1.0,
+                    health > 1 ? Json{{"health", health}} : Json::object(), {{"parent", group}});
+    }
+    // Each strike a guard takes costs about half a soldier.
+    good_ = std::max(1.0, good_ - count * health * 0.5);
+    straight_ = std::max(0.0, straight_ - count * health * 0.5);
+    return group;
+}
+
+void Composer::MidGuards(double z, int side)
+{
+    const int count = std::min(8, 3 + n_ / 12);
+    const int health = std::min(4, 1 + (n_ - 13) / 20);
+    // A yard already dug round them: the lane runs into it.
+    course_.Dig({side > 0 ? 1.5 : -6.5, side > 0 ? 6.5 : -1.5, z - 3.0, z + 3.5});
+    GuardGroup("Yard Guards", side * 4.0, z, count, health);
+    story_.push_back(std::to_string(count) + " guards in a dug yard");
+}
+
+void Composer::LastGuards(double z)
+{
+    const int count = std::min(16, 4 + n_ / 6);
+    const int health = std::min(5, 1 + (n_ - 10) / 15);
+    GuardGroup("Guards", 0.0, z, count, health);
+    story_.push_back(std::to_string(count) + " guards");
+}
+
+void Composer::Boss()
+{
+    // A yard dug to the end of the sand, so the fight has room and the way to the castle is open.
+    course_.Dig({-6.0, 6.0, 53.5, 66.5});
+    if (n_ >= 30) {
+        // A moat with one crossing in the middle.
+        course_.Add("Water", "Moat Left", -4.25, kFloor, 55.5, {{"width", 4.5}, {"length", 2}});
+        course_.Add("Water", "Moat Right", 4.25, kFloor, 55.5, {{"width", 4.5}, {"length", 2}});
+    }
+    goodAtBoss_ = good_;
+    // The crowd strikes again and again while the boss takes one soldier every 0.3 s, so a crowd a
+    // little smaller than its health still wins; a straight channel's crowd, at best, stays far below.
+    const double fromGood = good_ * 0.8;
+    const double aboveStraight = straight_ * 3.0 + 10.0;
+    bossHealth_ = std::clamp(static_cast<int>(std::lround(std::max(fromGood, middleTakes_ ? aboveStraight : 0.0))),
+                             20, 10000);
+    const std::string group = course_.Add("Enemy Group", "Boss Group", 0.0, kUnitY, kBossZ);
+    groups_.push_back(group);
+    course_.Add("Boss", "Boss", 0.0, 0.0, 0.0, {{"health", bossHealth_}}, {{"parent", group}});
+    story_.push_back("a boss of " + std::to_string(bossHealth_));
+}
+
+void Composer::Finish()
+{
+    course_.Add("Castle", "Castle", 0.0, kFloor, kCastleZ);
+    course_.Add("Stairs", "Stairs", 0.0, kFloor, kStairsZ);
+    if (n_ % 4 == 2) {
+        const int sections = std::min(30, 10 + n_ / 4);
+        course_.Add("Tower", "Finish Tower", -6.5, kFloor, 86.0, {{"sections", sections}});
+        story_.push_back("a tower of " + std::to_string(sections));
+    }
+}
+
+void Composer::Scenery()
+{
+    const double flag[3] = {0.2 + 0.1 * (n_ % 7), 0.3 + 0.08 * (n_ % 5), 0.9 - 0.1 * (n_ % 6)};
+    const Json color = Json::array({CourseBuilder::Round(flag[0]), CourseBuilder::Round(flag[1]),
+                                    CourseBuilder::Round(flag[2])});
+    course_.Add("Flag", "Flag Left", -8.0, kFloor, 66.0, {{"color", color}});
+    course_.Add("Flag", "Flag Right", 8.0, kFloor, 66.0, {{"color", color}});
+    for (int i = 0; i < 5; ++i) {
+        const int side = rng_.Side();
+        const double z = 4.0 + 12.0 * i + rng_.Range(0, 6);
+        if (rng_.Chance(65))
+            course_.Add("Palm", "Palm", side * (9.4 + rng_.Range(0, 4) * 0.1), kFloor, z);
+        else
+            course_.Add("Rock", "Rock", side * (9.2 + rng_.Range(0, 4) * 0.1), kFloor, z, Json::object(),
+                        {{"scale", CourseBuilder::Round(1.2 + rng_.Range(0, 6) * 0.1)}});
+    }
+}
+
+GeneratedLevel Composer::Compose()
+{
+    const int cap = std::max(10, settings_.crowdCap);
+    const int target = LevelGenerator::TargetPeak(n_, cap);
+    start_ = std::clamp(10 + n_ / 4 + rng_.Range(0, 3), 10, 30);
+    good_ = goodPeak_ = straight_ = straightPeak_ = start_;
+
+    course_.Add("Ground", "Ground", 0.0, kFloor, kGroundZ, {{"width", kHalfCourse * 2.0}, {"length", kGroundLength}});
+    course_.Add("Soldiers Parent", "Soldiers Parent", 0.0, kUnitY, 0.0,
+                {{"count", start_}, {"columns", 6}, {"center", CourseBuilder::Vec(0.0, 0.0, kCrowdCentreZ)}});
+
+    // Which slots hold gates: the first always, then one or two more as the crowd has to grow.
+    const int gates = n_ < 20 ? 2 : 3;
+    std::vector<bool> isGate(kSlots, false);
+    isGate[0] = true;
+    if (gates == 2) {
+        isGate[static_cast<size_t>(rng_.Range(2, 3))] = true;
+    } else {
+        const int skip = rng_.Range(1, 2);
+        for (int s = 1; s < kSlots; ++s) isGate[static_cast<size_t>(s)] = s != skip;
+    }
+    // Recruits, spread over the gates.
+    const double recruitsGuess = 2 + n_ / 10 + 1;
+
+    int gatesLeft = gates;
+    int previousClosedSide = 0; // the free side of the previous slot when its middle was closed
+    bool midGuardsPlaced = false;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const double z = kSlotZ[slot];
+        int side = rng_.Side();
+        if (isGate[static_cast<size_t>(slot)]) {
+            // The factor that keeps the crowd on course for the target peak.
+            const double needed = std::max(1.0, (target - recruitsGuess) / std::max(1.0, good_));
+            int factor = static_cast<int>(std::lround(std::pow(needed, 1.0 / gatesLeft)));
+            factor = std::clamp(factor, 2, 6);
+            while (factor > 2 && good_ * factor > cap) --factor;
+            --gatesLeft;
+            const bool closesMiddle = middleTakes_;
+            if (closesMiddle && previousClosedSide != 0) side = previousClosedSide;
+            const int kind = slot == 0 ? 0 : rng_.Range(0, n_ >= 20 ? 2 : 1);
+            double gateZ = z;
+            if (kind == 2)
+                gateZ = GateBehindTrap(slot, z, side, factor);
+            else if (kind == 1)
+                gateZ = SlidingGate(z, side, factor);
+            else
+                gateZ = GateRow(slot, z, side, factor);
+            if (n_ >= 16 && rng_.Chance(50 + n_)) {
+                // The side left behind gets a trap as well.
+                const TrapKind& trap = NextTrap(false);
+                PlaceTrap(trap, -side * (kTrapInnerEdge + 1.0 + trap.halfX), gateZ + 5.0);
+                story_.push_back(std::string(trap.prefab) + " on the far side");
+            }
+            if (rng_.Chance(70)) Recruits(gateZ + 4.5, side);
+            previousClosedSide = closesMiddle ? side : 0;
+            continue;
+        }
+        // A stretch of hazards.
+        const int roll = rng_.Range(0, 99);
+        if (!midGuardsPlaced && n_ >= 18 && roll < 25 && slot < kSlots - 1) {
+            if (previousClosedSide != 0) side = previousClosedSide;
+            MidGuards(z, side);
+            midGuardsPlaced = true;
+            previousClosedSide = 0;
+        } else if (roll < 45) {
+            Pool(z, side);
+            previousClosedSide = 0;
+        } else if (roll < 65) {
+            ArrowAlley(z, side);
+            previousClosedSide = 0;
+        } else {
+            const bool middle = n_ >= 22 && rng_.Chance(std::min(90, 20 + 2 * n_));
+            int trapSide = side;
+            // A closed middle keeps the lane on the side the previous closed row left open.
+            if (middle && previousClosedSide != 0) trapSide = -previousClosedSide;
+            TrapRow(z, trapSide, middle);
+            previousClosedSide = middle ? -trapSide : 0;
+        }
+    }
+    if (boss_) {
+        LastGuards(kBossGuardsZ);
+        Boss();
+    } else {
+        LastGuards(kLastGuardsZ);
+    }
+    Finish();
+    Scenery();
+
+    Json level;
+    level["enemyCharacter"] = n_ % std::max(1, settings_.enemyLooks);
+    level["enemyParentsThatTriggerLevelComplete"] = groups_;
+    if (boss_) level["boss"] = "Boss";
+
+    std::string comment = "Generated level " + std::to_string(n_) + " (generator " +
+                          std::to_string(LevelGenerator::kVersion) + "): ";
+    for (size_t i = 0; i < story_.size(); ++i) comment += (i ? ", " : "") + story_[i];
+    comment += ". The good gates make about " + std::to_string(static_cast<int>(goodPeak_)) + " soldiers.";
+
+    GeneratedLevel out;
+    out.number = n_;
+    out.name = LevelGenerator::Name(n_);
+    out.text = course_.Write(comment, level, CourseBuilder::Sand{});
+    out.startCrowd = start_;
+    out.goodPeak = static_cast<int>(std::lround(goodPeak_));
+    out.goodAtBoss = boss_ ? static_cast<int>(std::lround(goodAtBoss_)) : 0;
+    out.straightPeak = static_cast<int>(std::lround(straightPeak_));
+    out.bossHealth = bossHealth_;
+    return out;
+}
+
+} // namespace
+
+int LevelGenerator::TargetPeak(int number, int crowdCap)
+{
+    // 60 at level 13, 100 at 20, 300 at 40, then ten more a level.
+    double peak = number <= 20 ? 60.0 + (number - 13) * 40.0 / 7.0 : 100.0 + (number - 20) * 10.0;
+    return std::clamp(static_cast<int>(std::lround(peak)), 20, std::max(20, crowdCap));
+}
+
+std::string LevelGenerator::Name(int number, int digits)
+{
+    std::string text = std::to_string(number);
+    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    return text + "-generated";
+}
+
+GeneratedLevel LevelGenerator::Generate(int number, const LevelGeneratorSettings& settings)
+{
+    return Composer(std::clamp(number, kMinNumber, kMaxNumber), settings).Compose();
+}
