@@ -25,15 +25,28 @@ constexpr double kCrowdCentreZ = -6.5;
 // The course is laid out in four slots, far enough apart for a lane to cross the course between two.
 constexpr double kSlotZ[] = {9.0, 19.5, 30.0, 40.5};
 constexpr int kSlots = 4;
-constexpr double kLastGuardsZ = 52.0;
-constexpr double kBossGuardsZ = 48.5;
-constexpr double kBossZ = 59.5;
-// A lane on one side: the middle of the half the good gates fill.
-constexpr double kSideGateX = 4.8;
-constexpr double kSideGateWidth = 4.4; // 2.6 .. 7.0 from the middle
-constexpr double kMiddleGateWidth = 4.0;
-constexpr double kHalfGateX = 3.6;
-constexpr double kHalfGateWidth = 6.4; // 0.4 .. 6.8 from the middle
+constexpr double kLastGuardsZ = 53.0;
+constexpr double kBossGuardsZ = 50.5;
+constexpr double kBossZ = 60.5;
+// Soldiers lean towards the enemies, which stand in the middle, so they walk along the inner wall of
+// a side lane: a side gate reaches close to the middle, and a middle gate is narrower than a channel.
+constexpr double kSideGateX = 4.35;
+constexpr double kSideGateWidth = 5.3; // 1.7 .. 7.0 from the middle
+constexpr double kMiddleGateWidth = 3.2;
+// Two halves meet a little past the middle on the better gate's side.
+constexpr double kGoodHalfX = 3.35;
+constexpr double kGoodHalfWidth = 7.3; // -0.3 .. 7.0
+constexpr double kBadHalfX = -3.65;
+constexpr double kBadHalfWidth = 6.7; // -7.0 .. -0.3
+constexpr double kRecruitX = 3.2;
+// What play makes of the arithmetic: a multiplier turns over about this share of the crowd that
+// walks at it (some slip past its edge), and the camera, 10 units behind the front soldier, drops
+// soldiers 10 units behind it, so a dug lane carries no more than about this many on.
+constexpr double kGateYield = 0.85;
+constexpr double kLaneHolds = 110.0;
+// The boss: the crowd strikes again and again while the boss takes one soldier every 0.3 s, so a
+// crowd wins against more health than it has soldiers.
+constexpr double kBossPerSoldier = 1.5;
 // Side traps reach this far towards the other side, so the middle and the far side stay open.
 constexpr double kTrapInnerEdge = 1.0;
 
@@ -111,7 +124,9 @@ private:
     void Scenery();
 
     void PlaceTrap(const TrapKind& kind, double x, double z);
-    const TrapKind& NextTrap(bool middle);
+    // The next kind in turn that fits the middle (when asked) and reaches no further along the
+    // course than `maxHalfZ`.
+    const TrapKind& NextTrap(bool middle, double maxHalfZ = 10.0);
     int Subtractor(double share, int atLeast);
     void Multiply(int factor);
     std::string GuardGroup(const std::string& name, double x, double z, int count, int health);
@@ -140,8 +155,9 @@ private:
 
 void Composer::Multiply(int factor)
 {
-    good_ *= factor;
+    good_ *= 1.0 + (factor - 1) * kGateYield;
     goodPeak_ = std::max(goodPeak_, good_);
+    good_ = std::min(good_, kLaneHolds);
 }
 
 int Composer::Subtractor(double share, int atLeast)
@@ -150,14 +166,14 @@ int Composer::Subtractor(double share, int atLeast)
                       100);
 }
 
-const TrapKind& Composer::NextTrap(bool middle)
+const TrapKind& Composer::NextTrap(bool middle, double maxHalfZ)
 {
     // Walks the list so that a few levels in a row place every kind.
     const auto& kinds = Traps();
     for (int tries = 0;; ++tries) {
         const TrapKind& kind = kinds[static_cast<size_t>(trapCursor_)];
         trapCursor_ = (trapCursor_ + 1 + (tries > 0 ? 0 : rng_.Range(0, 1))) % static_cast<int>(kinds.size());
-        if (!middle || FitsMiddle(kind)) return kind;
+        if ((!middle || FitsMiddle(kind)) && kind.halfZ <= maxHalfZ) return kind;
     }
 }
 
@@ -184,13 +200,15 @@ void Composer::PlaceTrap(const TrapKind& kind, double x, double z)
 
 void Composer::Recruits(double z, int side)
 {
+    // Two files of them in the lane, clear of the gates before and after.
     const int count = std::min(8, 2 + n_ / 10 + rng_.Range(0, 2));
     for (int i = 0; i < count; ++i) {
-        const double x = side * (kSideGateX + ((i % 2) == 0 ? -0.5 : 0.5));
-        course_.Add("Standing Soldier", "Recruit", x, kUnitY, z + 0.8 * i);
+        const double x = side * (kRecruitX + ((i % 2) == 0 ? -0.45 : 0.45));
+        course_.Add("Standing Soldier", "Recruit", x, kUnitY, z + 0.8 * (i / 2));
     }
     good_ += count;
     goodPeak_ = std::max(goodPeak_, good_);
+    good_ = std::min(good_, kLaneHolds);
     story_.push_back(std::to_string(count) + " recruits");
 }
 
@@ -200,10 +218,10 @@ double Composer::GateRow(int slot, double z, int side, int factor)
     if (!middleTakes_) {
         // Two halves: the better gate on one side, one that takes on the other.
         const int take = Subtractor(0.3, 3 + n_ / 4);
-        course_.Add("Gate", "Gate " + good, side * kHalfGateX, kFloor, z,
-                    {{"amount", factor}, {"width", kHalfGateWidth}});
-        course_.Add("Gate", "Gate -" + std::to_string(take), -side * kHalfGateX, kFloor, z,
-                    {{"effect", "Subtractor"}, {"amount", take}, {"width", kHalfGateWidth}});
+        course_.Add("Gate", "Gate " + good, side * kGoodHalfX, kFloor, z,
+                    {{"amount", factor}, {"width", kGoodHalfWidth}});
+        course_.Add("Gate", "Gate -" + std::to_string(take), side * kBadHalfX, kFloor, z,
+                    {{"effect", "Subtractor"}, {"amount", take}, {"width", kBadHalfWidth}});
         // The middle touches both; at best its soldiers all take the multiplier.
         straight_ *= factor;
         story_.push_back(good + " beside -" + std::to_string(take));
@@ -233,18 +251,18 @@ double Composer::GateBehindTrap(int slot, double z, int side, int factor)
 {
     // The better gate sits just behind a trap on the outer part of its side: the lane squeezes past
     // the trap's inner end and swings out into the gate.
-    const TrapKind& trap = NextTrap(true);
-    PlaceTrap(trap, side * (kHalfCourse - trap.halfX), z - 3.0);
+    const TrapKind& trap = NextTrap(true, 1.0);
+    PlaceTrap(trap, side * (kHalfCourse - trap.halfX), z - 2.5);
     story_.push_back(std::string(trap.prefab) + " before the better gate");
-    return GateRow(slot, z + 4.0, side, factor);
+    return GateRow(slot, z + 3.5, side, factor);
 }
 
 double Composer::SlidingGate(double z, int side, int factor)
 {
     const double speed = std::min(1.0, 0.2 + 0.005 * (n_ - 13));
-    // Slides between 2.2 and 7.0 from the middle: always on its own side.
-    course_.Add("Gate", "Sliding Gate x" + std::to_string(factor), side * 3.95, kFloor, z,
-                {{"amount", factor}, {"width", 3.5}, {"speed", CourseBuilder::Round(speed)},
+    // Slides between 1.7 and 7.0 from the middle: always on its own side.
+    course_.Add("Gate", "Sliding Gate x" + std::to_string(factor), side * 3.7, kFloor, z,
+                {{"amount", factor}, {"width", 4.0}, {"speed", CourseBuilder::Round(speed)},
                  {"offset", CourseBuilder::Vec(side * 1.3, 0.0, 0.0)}});
     const int take = Subtractor(0.4, 4 + n_ / 4);
     course_.Add("Gate", "Gate -" + std::to_string(take), -side * kSideGateX, kFloor, z,
@@ -334,16 +352,15 @@ void Composer::LastGuards(double z)
 void Composer::Boss()
 {
     // A yard dug to the end of the sand, so the fight has room and the way to the castle is open.
-    course_.Dig({-6.0, 6.0, 53.5, 66.5});
+    course_.Dig({-6.0, 6.0, 54.5, 66.5});
     if (n_ >= 30) {
         // A moat with one crossing in the middle.
-        course_.Add("Water", "Moat Left", -4.25, kFloor, 55.5, {{"width", 4.5}, {"length", 2}});
-        course_.Add("Water", "Moat Right", 4.25, kFloor, 55.5, {{"width", 4.5}, {"length", 2}});
+        course_.Add("Water", "Moat Left", -4.25, kFloor, 56.5, {{"width", 4.5}, {"length", 2}});
+        course_.Add("Water", "Moat Right", 4.25, kFloor, 56.5, {{"width", 4.5}, {"length", 2}});
     }
     goodAtBoss_ = good_;
-    // The crowd strikes again and again while the boss takes one soldier every 0.3 s, so a crowd a
-    // little smaller than its health still wins; a straight channel's crowd, at best, stays far below.
-    const double fromGood = good_ * 0.8;
+    // A straight channel's crowd, at best, stays far below.
+    const double fromGood = good_ * kBossPerSoldier;
     const double aboveStraight = straight_ * 3.0 + 10.0;
     bossHealth_ = std::clamp(static_cast<int>(std::lround(std::max(fromGood, middleTakes_ ? aboveStraight : 0.0))),
                              20, 10000);
@@ -403,25 +420,46 @@ GeneratedLevel Composer::Compose()
         const int skip = rng_.Range(1, 2);
         for (int s = 1; s < kSlots; ++s) isGate[static_cast<size_t>(s)] = s != skip;
     }
+    // The lane's side in every slot. Gates choose theirs; where the middle of a gate row is closed,
+    // the gate right after it keeps its side, since the lane would have to cross a closed middle in
+    // between. A stretch of hazards leaves the lane on the side of the gate after it (of the one
+    // before it at the end), so the lane crosses the course only where the middle is open.
+    std::vector<int> lane(kSlots, 0);
+    int current = rng_.Side();
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (!isGate[static_cast<size_t>(slot)]) continue;
+        const bool follows = slot > 0 && isGate[static_cast<size_t>(slot - 1)];
+        if (slot > 0 && !(follows && middleTakes_) && rng_.Chance(50)) current = -current;
+        lane[static_cast<size_t>(slot)] = current;
+    }
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (isGate[static_cast<size_t>(slot)]) continue;
+        int next = 0, before = 0;
+        for (int s = slot + 1; s < kSlots && next == 0; ++s) next = lane[static_cast<size_t>(s)];
+        for (int s = slot - 1; s >= 0 && before == 0; --s) before = lane[static_cast<size_t>(s)];
+        lane[static_cast<size_t>(slot)] = next != 0 ? next : before;
+    }
     // Recruits, spread over the gates.
     const double recruitsGuess = 2 + n_ / 10 + 1;
 
     int gatesLeft = gates;
-    int previousClosedSide = 0; // the free side of the previous slot when its middle was closed
     bool midGuardsPlaced = false;
     for (int slot = 0; slot < kSlots; ++slot) {
         const double z = kSlotZ[slot];
-        int side = rng_.Side();
+        const int side = lane[static_cast<size_t>(slot)];
+        const int nextSide = slot + 1 < kSlots ? lane[static_cast<size_t>(slot + 1)] : side;
         if (isGate[static_cast<size_t>(slot)]) {
-            // The factor that keeps the crowd on course for the target peak.
-            const double needed = std::max(1.0, (target - recruitsGuess) / std::max(1.0, good_));
-            int factor = static_cast<int>(std::lround(std::pow(needed, 1.0 / gatesLeft)));
+            // The factor that keeps the crowd on course: the gates before the last fill a lane, the
+            // last one makes the peak.
+            const double goal = gatesLeft == 1 ? target : std::min<double>(target, kLaneHolds);
+            const double needed = std::max(1.0, (goal - recruitsGuess) / std::max(1.0, good_));
+            const double each = std::pow(needed, 1.0 / (gatesLeft == 1 ? 1 : gatesLeft - 1));
+            int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / kGateYield));
             factor = std::clamp(factor, 2, 6);
-            while (factor > 2 && good_ * factor > cap) --factor;
+            while (factor > 2 && good_ * (1.0 + (factor - 1) * kGateYield) > cap) --factor;
             --gatesLeft;
-            const bool closesMiddle = middleTakes_;
-            if (closesMiddle && previousClosedSide != 0) side = previousClosedSide;
-            const int kind = slot == 0 ? 0 : rng_.Range(0, n_ >= 20 ? 2 : 1);
+            // The last slot keeps a plain row: the last guards need a straight run in the middle.
+            const int kind = slot == 0 ? 0 : rng_.Range(0, n_ >= 20 && slot < kSlots - 1 ? 2 : 1);
             double gateZ = z;
             if (kind == 2)
                 gateZ = GateBehindTrap(slot, z, side, factor);
@@ -429,36 +467,28 @@ GeneratedLevel Composer::Compose()
                 gateZ = SlidingGate(z, side, factor);
             else
                 gateZ = GateRow(slot, z, side, factor);
-            if (n_ >= 16 && rng_.Chance(50 + n_)) {
-                // The side left behind gets a trap as well.
-                const TrapKind& trap = NextTrap(false);
+            if (kind == 2) continue; // the next slot follows closely
+            // The side left behind gets a trap as well, unless the lane crosses over to it next.
+            if (n_ >= 16 && nextSide == side && rng_.Chance(50 + n_)) {
+                const TrapKind& trap = NextTrap(false, 1.0);
                 PlaceTrap(trap, -side * (kTrapInnerEdge + 1.0 + trap.halfX), gateZ + 5.0);
                 story_.push_back(std::string(trap.prefab) + " on the far side");
             }
-            if (rng_.Chance(70)) Recruits(gateZ + 4.5, side);
-            previousClosedSide = closesMiddle ? side : 0;
+            if (rng_.Chance(70)) Recruits(gateZ + 3.0, side);
             continue;
         }
-        // A stretch of hazards.
+        // A stretch of hazards on the side the lane leaves free.
         const int roll = rng_.Range(0, 99);
         if (!midGuardsPlaced && n_ >= 18 && roll < 25 && slot < kSlots - 1) {
-            if (previousClosedSide != 0) side = previousClosedSide;
             MidGuards(z, side);
             midGuardsPlaced = true;
-            previousClosedSide = 0;
         } else if (roll < 45) {
-            Pool(z, side);
-            previousClosedSide = 0;
+            Pool(z, -side);
         } else if (roll < 65) {
-            ArrowAlley(z, side);
-            previousClosedSide = 0;
+            ArrowAlley(z, -side);
         } else {
             const bool middle = n_ >= 22 && rng_.Chance(std::min(90, 20 + 2 * n_));
-            int trapSide = side;
-            // A closed middle keeps the lane on the side the previous closed row left open.
-            if (middle && previousClosedSide != 0) trapSide = -previousClosedSide;
-            TrapRow(z, trapSide, middle);
-            previousClosedSide = middle ? -trapSide : 0;
+            TrapRow(z, -side, middle);
         }
     }
     if (boss_) {
