@@ -84,7 +84,7 @@ const std::vector<TrapKind>& Traps()
         {"SwingingHammers", 3.9, 0.4, M::Spin, 4.0},
         {"SpinningSticksVertical", 2.2, 2.2, M::Spin, 5.0},
         {"SpikeyOverheadTrap2", 1.5, 0.8, M::Speed, 0.8},
-        {"PatrolSaw", 0.95, 3.35, M::Speed, 0.4, 1.6},
+        {"PatrolSaw", 0.95, 2.35, M::Speed, 0.4, 1.6, 1.0, 3.0},
     };
     return kinds;
 }
@@ -126,7 +126,7 @@ private:
     void PlaceTrap(const TrapKind& kind, double x, double z);
     // The next kind in turn that fits the middle (when asked) and reaches no further along the
     // course than `maxHalfZ`.
-    const TrapKind& NextTrap(bool middle, double maxHalfZ = 10.0);
+    const TrapKind& NextTrap(bool middle, double maxHalfZ = 10.0, double maxHalfX = 10.0);
     int Subtractor(double share, int atLeast);
     void Multiply(int factor);
     std::string GuardGroup(const std::string& name, double x, double z, int count, int health);
@@ -166,15 +166,20 @@ int Composer::Subtractor(double share, int atLeast)
                       100);
 }
 
-const TrapKind& Composer::NextTrap(bool middle, double maxHalfZ)
+const TrapKind& Composer::NextTrap(bool middle, double maxHalfZ, double maxHalfX)
 {
-    // Walks the list so that a few levels in a row place every kind.
+    // Walks the list so that a few levels in a row place every kind. A kind that does not fit the
+    // place asked for stays next in turn for a place it fits.
     const auto& kinds = Traps();
-    for (int tries = 0;; ++tries) {
-        const TrapKind& kind = kinds[static_cast<size_t>(trapCursor_)];
-        trapCursor_ = (trapCursor_ + 1 + (tries > 0 ? 0 : rng_.Range(0, 1))) % static_cast<int>(kinds.size());
-        if ((!middle || FitsMiddle(kind)) && kind.halfZ <= maxHalfZ) return kind;
+    const int count = static_cast<int>(kinds.size());
+    for (int i = 0; i < count; ++i) {
+        const int index = (trapCursor_ + i) % count;
+        const TrapKind& kind = kinds[static_cast<size_t>(index)];
+        if ((middle && !FitsMiddle(kind)) || kind.halfZ > maxHalfZ || kind.halfX > maxHalfX) continue;
+        if (i == 0) trapCursor_ = (trapCursor_ + 1) % count;
+        return kind;
     }
+    return kinds[1]; // the fire grate fits everywhere
 }
 
 void Composer::PlaceTrap(const TrapKind& kind, double x, double z)
@@ -201,7 +206,7 @@ void Composer::PlaceTrap(const TrapKind& kind, double x, double z)
 void Composer::Recruits(double z, int side)
 {
     // Two files of them in the lane, clear of the gates before and after.
-    const int count = std::min(8, 2 + n_ / 10 + rng_.Range(0, 2));
+    const int count = std::min({8, 2 + n_ / 10 + rng_.Range(0, 2), std::max(2, settings_.crowdCap / 20)});
     for (int i = 0; i < count; ++i) {
         const double x = side * (kRecruitX + ((i % 2) == 0 ? -0.45 : 0.45));
         course_.Add("Standing Soldier", "Recruit", x, kUnitY, z + 0.8 * (i / 2));
@@ -251,10 +256,10 @@ double Composer::GateBehindTrap(int slot, double z, int side, int factor)
 {
     // The better gate sits just behind a trap on the outer part of its side: the lane squeezes past
     // the trap's inner end and swings out into the gate.
-    const TrapKind& trap = NextTrap(true, 1.0);
-    PlaceTrap(trap, side * (kHalfCourse - trap.halfX), z - 2.5);
+    const TrapKind& trap = NextTrap(true, 1.0, 1.5);
+    PlaceTrap(trap, side * (kHalfCourse - trap.halfX), z - 3.0);
     story_.push_back(std::string(trap.prefab) + " before the better gate");
-    return GateRow(slot, z + 3.5, side, factor);
+    return GateRow(slot, z + 4.0, side, factor);
 }
 
 double Composer::SlidingGate(double z, int side, int factor)
@@ -403,12 +408,13 @@ GeneratedLevel Composer::Compose()
 {
     const int cap = std::max(10, settings_.crowdCap);
     const int target = LevelGenerator::TargetPeak(n_, cap);
-    start_ = std::clamp(10 + n_ / 4 + rng_.Range(0, 3), 10, 30);
+    // A low cap leaves room for fewer soldiers at the start.
+    start_ = std::clamp(10 + n_ / 4 + rng_.Range(0, 3), 10, std::max(10, std::min(30, cap / 8)));
     good_ = goodPeak_ = straight_ = straightPeak_ = start_;
 
     course_.Add("Ground", "Ground", 0.0, kFloor, kGroundZ, {{"width", kHalfCourse * 2.0}, {"length", kGroundLength}});
     course_.Add("Soldiers Parent", "Soldiers Parent", 0.0, kUnitY, 0.0,
-                {{"count", start_}, {"columns", 6}, {"center", CourseBuilder::Vec(0.0, 0.0, kCrowdCentreZ)}});
+                {{"count", start_}, {"columns", 5}, {"center", CourseBuilder::Vec(0.0, 0.0, kCrowdCentreZ)}});
 
     // Which slots hold gates: the first always, then one or two more as the crowd has to grow.
     const int gates = n_ < 20 ? 2 : 3;
@@ -451,12 +457,13 @@ GeneratedLevel Composer::Compose()
         if (isGate[static_cast<size_t>(slot)]) {
             // The factor that keeps the crowd on course: the gates before the last fill a lane, the
             // last one makes the peak.
-            const double goal = gatesLeft == 1 ? target : std::min<double>(target, kLaneHolds);
+            const double goal =
+                gatesLeft == 1 ? target : std::min({double(target), kLaneHolds, cap / (1.0 + kGateYield)});
             const double needed = std::max(1.0, (goal - recruitsGuess) / std::max(1.0, good_));
             const double each = std::pow(needed, 1.0 / (gatesLeft == 1 ? 1 : gatesLeft - 1));
             int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / kGateYield));
             factor = std::clamp(factor, 2, 6);
-            while (factor > 2 && good_ * (1.0 + (factor - 1) * kGateYield) > cap) --factor;
+            while (factor > 2 && good_ * (1.0 + (factor - 1) * kGateYield) + recruitsGuess > cap) --factor;
             --gatesLeft;
             // The last slot keeps a plain row: the last guards need a straight run in the middle.
             const int kind = slot == 0 ? 0 : rng_.Range(0, n_ >= 20 && slot < kSlots - 1 ? 2 : 1);
@@ -469,7 +476,7 @@ GeneratedLevel Composer::Compose()
                 gateZ = GateRow(slot, z, side, factor);
             if (kind == 2) continue; // the next slot follows closely
             // The side left behind gets a trap as well, unless the lane crosses over to it next.
-            if (n_ >= 16 && nextSide == side && rng_.Chance(50 + n_)) {
+            if (nextSide == side && rng_.Chance(std::min(95, 40 + 2 * n_))) {
                 const TrapKind& trap = NextTrap(false, 1.0);
                 PlaceTrap(trap, -side * (kTrapInnerEdge + 1.0 + trap.halfX), gateZ + 5.0);
                 story_.push_back(std::string(trap.prefab) + " on the far side");
@@ -479,12 +486,12 @@ GeneratedLevel Composer::Compose()
         }
         // A stretch of hazards on the side the lane leaves free.
         const int roll = rng_.Range(0, 99);
-        if (!midGuardsPlaced && n_ >= 18 && roll < 25 && slot < kSlots - 1) {
+        if (!midGuardsPlaced && n_ >= 18 && roll < 20 && slot < kSlots - 1) {
             MidGuards(z, side);
             midGuardsPlaced = true;
-        } else if (roll < 45) {
+        } else if (roll < 35) {
             Pool(z, -side);
-        } else if (roll < 65) {
+        } else if (roll < 50) {
             ArrowAlley(z, -side);
         } else {
             const bool middle = n_ >= 22 && rng_.Chance(std::min(90, 20 + 2 * n_));

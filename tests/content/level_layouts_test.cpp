@@ -4,6 +4,7 @@
 // row of traps or taking gates closes the course to a dug lane.
 #include "camera/camera_controller.h"
 #include "content/character_library.h"
+#include "content/layout_checks.h"
 #include "content/level_loader.h"
 #include "content/main_scene.h"
 #include "content/prefabs.h"
@@ -42,23 +43,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr float kTolerance = 1e-3f;
-// The narrowest lane a finger can dig with room for the crowd.
-constexpr float kLaneWidth = 3.0f;
-// Long enough for every mover of the shipped traps to make a whole trip or turn and for every
-// arrow shooter to loose at least two arrows.
-constexpr int kSurveyFrames = 240;
 
-engine::GameObject* Child(engine::GameObject& parent, const std::string& name)
-{
-    engine::Transform* t = parent.transform().Find(name);
-    return t ? &t->gameObject() : nullptr;
-}
-
-void VisitTree(engine::GameObject& root, const std::function<void(engine::GameObject&)>& visit)
-{
-    visit(root);
-    for (engine::Transform* child : root.transform().children()) VisitTree(child->gameObject(), visit);
-}
+using layoutchecks::Child;
+using layoutchecks::VisitTree;
 
 int LevelFilesInFolder(const std::string& folder)
 {
@@ -73,26 +60,6 @@ glm::vec2 ZRange(const engine::BoxCollider& box)
 {
     const engine::Bounds b = box.bounds();
     return {b.min().z, b.max().z};
-}
-
-struct Span
-{
-    float from = 0.0f, to = 0.0f;
-};
-
-// The widest stretch of [from, to] that none of `blocked` covers.
-Span WidestGap(float from, float to, std::vector<Span> blocked)
-{
-    std::sort(blocked.begin(), blocked.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
-    Span best{from, from};
-    float cursor = from;
-    for (const Span& s : blocked) {
-        if (s.from > cursor && s.from - cursor > best.to - best.from) best = {cursor, std::min(s.from, to)};
-        cursor = std::max(cursor, s.to);
-        if (cursor >= to) break;
-    }
-    if (to - cursor > best.to - best.from) best = {cursor, to};
-    return best;
 }
 
 // The shipped folder, loaded once for the suite as the game loads it.
@@ -222,23 +189,12 @@ TEST_F(LevelLayouts, StairsLiftEachSoldierOntoTheNextTread)
 
 TEST_F(LevelLayouts, StairsTopSitsInTheStairsView)
 {
-    const float pitch = glm::radians(MainScene::kCameraEuler.x);
-    const float halfView = glm::radians(MainScene::kCameraFieldOfView) * 0.5f;
     for (Level* level : Layouts()) {
         SCOPED_TRACE(level->gameObject().name);
-        engine::GameObject* stairs = Child(level->gameObject(), "Stairs");
-        ASSERT_NE(stairs, nullptr);
-        engine::GameObject* top = Child(*stairs, "Top");
-        ASSERT_NE(top, nullptr);
-        const engine::Bounds platform = top->GetComponent<engine::BoxCollider>()->bounds();
-        // The camera keeps its pitch on the stairs view; the top platform should lie in the middle
-        // half of the picture, where the finishing crowd is seen.
-        const glm::vec3 toTop =
-            glm::vec3(platform.center.x, platform.min().y, platform.center.z) - CameraController::kStairView;
-        const float below = std::atan2(-toTop.y, toTop.z);
-        EXPECT_LT(std::abs(below - pitch), halfView * 0.5f)
-            << "top platform at z " << platform.center.z << " is " << glm::degrees(below - pitch)
-            << " degrees off the middle of the stairs view";
+        const std::optional<float> off = layoutchecks::StairsTopOffView(level->gameObject());
+        ASSERT_TRUE(off.has_value()) << "no stairs with a top";
+        EXPECT_LT(std::abs(*off), layoutchecks::StairsViewTolerance())
+            << "the top platform is " << glm::degrees(*off) << " degrees off the middle of the stairs view";
     }
 }
 
@@ -292,68 +248,16 @@ TEST_F(LevelLayouts, OneLevelEndsAtATowerBesideTheStairs)
     EXPECT_GE(towers, 1);
 }
 
-// Plays each layout's props for a few seconds, without crowd or enemies, and records everything
-// deadly that comes down to a soldier's height, and the taking gates. Along the whole sand no such
-// row may leave less than a lane's width free between the course's sides.
+// Plays each layout's props for a few seconds and checks that no row of traps or taking gates
+// closes the course to a dug lane (layout_checks.h).
 TEST_F(LevelLayouts, EveryTrapRowLeavesALaneToDig)
 {
     engine::Log::SetQuiet(true);
     for (Level* layout : Layouts()) {
         SCOPED_TRACE(layout->gameObject().name);
-        enginetest::SceneFixture f;
-        engine::Physics::ResetSettings();
-        engine::PhysicsWorld world(f.scene);
-        engine::GameObject& clone = f.scene.Instantiate(layout->gameObject());
-        Level& level = *clone.GetComponent<Level>();
-        const float floor = Floor(level);
-        Crowd(level).SetActive(false);
-        for (const auto& group : level.enemyParentsThatTriggerLevelComplete)
-            group->gameObject().SetActive(false);
-
-        struct Rect
-        {
-            float xMin, xMax, zMin, zMax;
-        };
-        std::vector<Rect> blocked;
-        VisitTree(clone, [&](engine::GameObject& go) {
-            auto* gate = go.GetComponent<AmountEffector>();
-            if (gate && gate->effect == AmountEffector::Effect::Subtractor && gate->collider) {
-                const engine::Bounds b = gate->collider->bounds();
-                blocked.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
-            }
-        });
-        for (int frame = 0; frame < kSurveyFrames; ++frame) {
-            f.Frames(1);
-            for (engine::Collider* c : f.scene.FindObjectsOfType<engine::Collider>()) {
-                if (!c->enabled() || !c->isTrigger || !ContactTags::IsDeadly(c->gameObject().tag)) continue;
-                const engine::Bounds b = c->bounds();
-                if (b.min().y > floor + PrefabsCrowd::kUnitHeight || b.max().y < floor) continue;
-                blocked.push_back({b.min().x, b.max().x, b.min().z, b.max().z});
-            }
-        }
-
-        // The course: the sand, between the ground's side walls.
-        const TerrainSettings& sand = level.levelData->terrainSettings;
-        const float grid = static_cast<float>(sand.gridSize - 1) * sand.gridScale;
-        float half = grid * static_cast<float>(sand.xSubdivisions) * 0.5f;
-        for (engine::Transform* child : clone.transform().children())
-            if (child->gameObject().name.rfind("Ground", 0) == 0)
-                if (auto* box = child->gameObject().GetComponent<engine::BoxCollider>())
-                    half = std::min(half, box->bounds().extents.x);
-        const float zFrom = -grid * 0.5f, zTo = grid * (static_cast<float>(sand.ySubdivisions) - 0.5f);
-
-        int closedRows = 0;
-        for (float z = zFrom; z <= zTo; z += 0.25f) {
-            std::vector<Span> across;
-            for (const Rect& r : blocked)
-                if (r.zMin <= z && z <= r.zMax) across.push_back({r.xMin, r.xMax});
-            const Span gap = WidestGap(-half, half, across);
-            if (gap.to - gap.from < kLaneWidth && closedRows++ == 0)
-                ADD_FAILURE() << "at z " << z << " the widest free lane is " << gap.to - gap.from
-                              << " units (x " << gap.from << " .. " << gap.to << ")";
-        }
-        EXPECT_EQ(closedRows, 0) << "rows (a quarter unit each) without a lane";
-        f.scene.Clear();
+        const layoutchecks::LaneReport lane = layoutchecks::SurveyLane(*layout);
+        if (lane.closedRows > 0) ADD_FAILURE() << lane.firstClosed;
+        EXPECT_EQ(lane.closedRows, 0) << "rows (a quarter unit each) without a lane";
     }
 }
 

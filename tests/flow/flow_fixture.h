@@ -164,6 +164,9 @@ struct FlowOptions
     bool enemy = false; // one enemy in each layout's group
     bool withUi = true;
     bool withAds = true;
+    // The level manager is given layouts for the levels past the last one: a template named
+    // "Generated", recorded in `askedAfterLast`, or none while `generatorGivesNone` is set.
+    bool afterLast = false;
 };
 
 struct FlowFixture : enginetest::SceneFixture
@@ -176,6 +179,9 @@ struct FlowFixture : enginetest::SceneFixture
     engine::MemoryPrefBackend* savedPrefs = nullptr;
 
     std::vector<engine::Ref<Level>> layoutTemplates;
+    engine::Ref<Level> generatedTemplate;
+    std::vector<int> askedAfterLast;
+    bool generatorGivesNone = false;
     engine::Ref<engine::GameObject> soldierTemplate;
     engine::Ref<MeshGrid> meshGridTemplate;
     engine::Ref<engine::GameObject> cloudTemplate;
@@ -302,6 +308,12 @@ private:
             castle.transform().SetLocalPosition({0.0f, 0.0f, 91.0f});
             layoutTemplates.push_back(&level);
         }
+        engine::GameObject& generated = templates.CreateGameObject("Generated");
+        Level& level = generated.AddComponent<Level>();
+        level.levelData = data;
+        level.enemyCharacter = 99;
+        templates.CreateGameObject("Soldiers Parent", &generated.transform());
+        generatedTemplate = &level;
     }
 
     template <class T> engine::Ref<T> Widget(const std::string& name, engine::Transform* parent)
@@ -335,6 +347,11 @@ private:
         LevelManager& lm = levelObject.AddComponent<LevelManager>();
         lm.terrainGenerator = &terrain;
         lm.levelLayouts = layoutTemplates;
+        if (options.afterLast)
+            lm.layoutAfterLast = [this](int number) {
+                askedAfterLast.push_back(number);
+                return generatorGivesNone ? engine::Ref<Level>() : generatedTemplate;
+            };
         lm._camera = cameraObject.GetComponent<engine::Camera>();
         lm._soldier = soldierTemplate;
         lm._cloudEff = cloudTemplate;

@@ -38,6 +38,40 @@ TEST(LevelManagerSpawn, TheStoredIndexWrapsAroundTheLayouts)
     }
 }
 
+TEST(LevelManagerSpawn, PastTheLastLayoutTheLayoutsForLaterLevelsArePlayed)
+{
+    struct Case
+    {
+        int layouts, stored;
+        bool givesNone;
+        const char* expected;
+        std::vector<int> asked; // level numbers as the player counts them
+    };
+    for (const Case& c : {Case{12, 11, false, "Layout 11(Clone)", {}}, Case{12, 12, false, "Generated(Clone)", {13}},
+                          Case{3, 40, false, "Generated(Clone)", {41}},
+                          Case{12, 12, true, "Layout 0(Clone)", {13}}}) {
+        FlowFixture f(FlowOptions{.layouts = c.layouts, .storedLevel = c.stored, .withUi = false, .afterLast = true});
+        f.generatorGivesNone = c.givesNone; // the level is spawned on the first frame
+        f.Frames(1);
+        EXPECT_EQ(SpawnedLayoutName(f), c.expected) << c.stored << " of " << c.layouts;
+        EXPECT_EQ(f.askedAfterLast, c.asked) << c.stored << " of " << c.layouts;
+        EXPECT_EQ(f.levels->level, c.stored) << "the level number keeps counting";
+    }
+}
+
+TEST(LevelManagerSpawn, TheNextLevelAfterTheLastLayoutIsANewOneNotARepeat)
+{
+    FlowFixture f(FlowOptions{.layouts = 3, .storedLevel = 2, .withUi = false, .afterLast = true});
+    f.Frames(1);
+    EXPECT_EQ(SpawnedLayoutName(f), "Layout 2(Clone)");
+    Brackwater::UIManager::onNextLevelButtonPressed.Invoke();
+    f.Frames(1);
+    EXPECT_EQ(engine::Prefs::GetInt("LEVEL"), 3);
+    EXPECT_EQ(SpawnedLayoutName(f), "Generated(Clone)");
+    EXPECT_EQ(f.levels->enemyCharacter, 99) << "the generated layout's enemy look";
+    EXPECT_EQ(f.askedAfterLast.back(), 4);
+}
+
 TEST(LevelManagerSpawn, AnnouncesTheLevelAfterTheTerrainIsBuilt)
 {
     FlowFixture f(FlowOptions{.withUi = false});
