@@ -428,8 +428,9 @@ GeneratedLevel Composer::Compose()
     }
     // The lane's side in every slot. Gates choose theirs; where the middle of a gate row is closed,
     // the gate right after it keeps its side, since the lane would have to cross a closed middle in
-    // between. A stretch of hazards leaves the lane on the side of the gate after it (of the one
-    // before it at the end), so the lane crosses the course only where the middle is open.
+    // between. A stretch of hazards leaves the lane on the side of the gate before it (of the one
+    // after it at the start), with its traps on the far side, so a lane that changes sides runs past
+    // the hazards first and crosses where nothing stands in the middle.
     std::vector<int> lane(kSlots, 0);
     int current = rng_.Side();
     for (int slot = 0; slot < kSlots; ++slot) {
@@ -443,8 +444,15 @@ GeneratedLevel Composer::Compose()
         int next = 0, before = 0;
         for (int s = slot + 1; s < kSlots && next == 0; ++s) next = lane[static_cast<size_t>(s)];
         for (int s = slot - 1; s >= 0 && before == 0; --s) before = lane[static_cast<size_t>(s)];
-        lane[static_cast<size_t>(slot)] = next != 0 ? next : before;
+        lane[static_cast<size_t>(slot)] = before != 0 ? before : next;
     }
+    // What each gate slot holds: a plain row (0), a sliding gate (1) or the better gate behind a
+    // trap (2). The first and the last slot keep a plain row: the crowd starts in the middle, and the
+    // last guards need a straight run there.
+    std::vector<int> gateKind(kSlots, 0);
+    for (int slot = 1; slot < kSlots - 1; ++slot)
+        if (isGate[static_cast<size_t>(slot)]) gateKind[static_cast<size_t>(slot)] = rng_.Range(0, n_ >= 20 ? 2 : 1);
+    if (isGate[kSlots - 1]) gateKind[kSlots - 1] = rng_.Range(0, 1);
     // Recruits, spread over the gates.
     const double recruitsGuess = 2 + n_ / 10 + 1;
 
@@ -465,8 +473,8 @@ GeneratedLevel Composer::Compose()
             factor = std::clamp(factor, 2, 6);
             while (factor > 2 && good_ * (1.0 + (factor - 1) * kGateYield) + recruitsGuess > cap) --factor;
             --gatesLeft;
-            // The last slot keeps a plain row: the last guards need a straight run in the middle.
-            const int kind = slot == 0 ? 0 : rng_.Range(0, n_ >= 20 && slot < kSlots - 1 ? 2 : 1);
+            const int kind = gateKind[static_cast<size_t>(slot)];
+            const bool trapAhead = slot + 1 < kSlots && gateKind[static_cast<size_t>(slot + 1)] == 2;
             double gateZ = z;
             if (kind == 2)
                 gateZ = GateBehindTrap(slot, z, side, factor);
@@ -476,8 +484,9 @@ GeneratedLevel Composer::Compose()
                 gateZ = GateRow(slot, z, side, factor);
             if (kind == 2) continue; // the next slot follows closely
             // The side left behind gets a trap as well, unless the lane crosses over to it next.
-            if (nextSide == side && rng_.Chance(std::min(95, 40 + 2 * n_))) {
-                const TrapKind& trap = NextTrap(false, 1.0);
+            // Not before a better gate behind a trap either: the two would squeeze the lane.
+            if (nextSide == side && !trapAhead && rng_.Chance(std::min(95, 40 + 2 * n_))) {
+                const TrapKind& trap = NextTrap(false, 2.7);
                 PlaceTrap(trap, -side * (kTrapInnerEdge + 1.0 + trap.halfX), gateZ + 5.0);
                 story_.push_back(std::string(trap.prefab) + " on the far side");
             }
@@ -494,7 +503,8 @@ GeneratedLevel Composer::Compose()
         } else if (roll < 50) {
             ArrowAlley(z, -side);
         } else {
-            const bool middle = n_ >= 22 && rng_.Chance(std::min(90, 20 + 2 * n_));
+            // A closed middle only where the lane need not cross over after this row.
+            const bool middle = n_ >= 22 && nextSide == side && rng_.Chance(std::min(90, 20 + 2 * n_));
             TrapRow(z, -side, middle);
         }
     }

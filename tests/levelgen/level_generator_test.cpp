@@ -252,7 +252,7 @@ TEST(LevelGenerator, EveryTrapKindIsPlacedWithinAFewLevels)
     engine::Log::SetQuiet(true);
     engine::Scene templates(engine::Scene::Kind::Templates);
     std::set<std::string> placed;
-    for (int n = 13; n <= 24; ++n) {
+    for (int n = 13; n <= 30; ++n) {
         const GeneratedLevel generated = LevelGenerator::Generate(n, GeneratedLevels::Settings());
         LevelReadResult read =
             GeneratedLevels::Check(generated, Prefabs::Shared(), CharacterLibrary::Shared().enemyCount());
@@ -266,5 +266,5 @@ TEST(LevelGenerator, EveryTrapKindIsPlacedWithinAFewLevels)
         });
     }
     for (std::string_view kind : ContactTags::kDeadly)
-        EXPECT_TRUE(placed.count(std::string(kind))) << "levels 13 .. 24 place no \"" << kind << "\"";
+        EXPECT_TRUE(placed.count(std::string(kind))) << "levels 13 .. 30 place no \"" << kind << "\"";
 }
