@@ -162,8 +162,9 @@ GenerateRunResult GenerateCommand::Run(const GenerateOptions& o)
     for (const Pending& p : pending) {
         if (std::string error = WriteReplacing(p.path, p.level.text); !error.empty()) return fail(1, error);
         std::string line = p.path.string() + ": level " + std::to_string(p.level.number) + ", " +
-                           std::to_string(p.level.startCrowd) + " soldiers at the start, about " +
-                           std::to_string(p.level.goodPeak) + " through the good gates, at most " +
+                           std::to_string(p.level.startCrowd) + " soldiers at the start, " +
+                           std::to_string(p.level.goodPeak) + " through the good gates by their arithmetic (about " +
+                           std::to_string(p.level.playPeak) + " in play), at most " +
                            std::to_string(p.level.straightPeak) + " up the middle";
         if (p.level.bossHealth > 0) line += ", boss " + std::to_string(p.level.bossHealth);
         result.lines.push_back(line);

@@ -44,9 +44,12 @@ constexpr double kRecruitX = 3.2;
 // soldiers 10 units behind it, so a dug lane carries no more than about this many on.
 constexpr double kGateYield = 0.85;
 constexpr double kLaneHolds = 110.0;
+// Past the last gate the crowd gathers for the fight, and the built-in player's runs keep about this
+// share of the arithmetic's crowd (traps at the channel's edge, stragglers, guards).
+constexpr double kPlayShare = 0.6;
 // The boss: the crowd strikes again and again while the boss takes one soldier every 0.3 s, so a
 // crowd wins against more health than it has soldiers.
-constexpr double kBossPerSoldier = 1.5;
+constexpr double kBossPerSoldier = 1.2;
 // Side traps reach this far towards the other side, so the middle and the far side stay open.
 constexpr double kTrapInnerEdge = 1.0;
 
@@ -151,13 +154,14 @@ private:
     int start_ = 0;
     int bossHealth_ = 0;
     double goodAtBoss_ = 0.0;
+    bool lastGateDone_ = false; // past the last gate the crowd gathers and is no longer a lane
 };
 
 void Composer::Multiply(int factor)
 {
     good_ *= 1.0 + (factor - 1) * kGateYield;
     goodPeak_ = std::max(goodPeak_, good_);
-    good_ = std::min(good_, kLaneHolds);
+    if (!lastGateDone_) good_ = std::min(good_, kLaneHolds);
 }
 
 int Composer::Subtractor(double share, int atLeast)
@@ -213,7 +217,7 @@ void Composer::Recruits(double z, int side)
     }
     good_ += count;
     goodPeak_ = std::max(goodPeak_, good_);
-    good_ = std::min(good_, kLaneHolds);
+    if (!lastGateDone_) good_ = std::min(good_, kLaneHolds);
     story_.push_back(std::to_string(count) + " recruits");
 }
 
@@ -322,12 +326,14 @@ std::string Composer::GuardGroup(const std::string& name, double x, double z, in
 {
     const std::string group = course_.Add("Enemy Group", name, x, kUnitY, z);
     groups_.push_back(group);
-    const int perRow = 5;
+    // Rows of four, well inside the dug lane: a guard at its wall may end up in the sand beside it,
+    // where no soldier reaches it and the level never ends.
+    const int perRow = 4;
     for (int i = 0; i < count; ++i) {
         const int row = i / perRow, column = i % perRow;
         const int inRow = std::min(perRow, count - row * perRow);
-        const double gx = (column - (inRow - 1) * 0.5) * 1.0;
-        course_.Add("Enemy", "Guard", gx, 0.0, row * 1.0,
+        const double gx = (column - (inRow - 1) * 0.5) * 0.9;
+        course_.Add("Enemy", "Guard", gx, 0.0, row * 0.9,
                     health > 1 ? Json{{"health", health}} : Json::object(), {{"parent", group}});
     }
     // Each strike a guard takes costs about half a soldier.
@@ -365,7 +371,7 @@ void Composer::Boss()
     }
     goodAtBoss_ = good_;
     // A straight channel's crowd, at best, stays far below.
-    const double fromGood = good_ * kBossPerSoldier;
+    const double fromGood = good_ * kPlayShare * kBossPerSoldier;
     const double aboveStraight = straight_ * 3.0 + 10.0;
     bossHealth_ = std::clamp(static_cast<int>(std::lround(std::max(fromGood, middleTakes_ ? aboveStraight : 0.0))),
                              20, 10000);
@@ -465,14 +471,18 @@ GeneratedLevel Composer::Compose()
         if (isGate[static_cast<size_t>(slot)]) {
             // The factor that keeps the crowd on course: the gates before the last fill a lane, the
             // last one makes the peak.
-            const double goal =
-                gatesLeft == 1 ? target : std::min({double(target), kLaneHolds, cap / (1.0 + kGateYield)});
+            const double goal = gatesLeft == 1
+                                    ? target / kPlayShare
+                                    : std::min({double(target), kLaneHolds, cap / kPlayShare / (1.0 + kGateYield)});
             const double needed = std::max(1.0, (goal - recruitsGuess) / std::max(1.0, good_));
             const double each = std::pow(needed, 1.0 / (gatesLeft == 1 ? 1 : gatesLeft - 1));
             int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / kGateYield));
-            factor = std::clamp(factor, 2, 6);
-            while (factor > 2 && good_ * (1.0 + (factor - 1) * kGateYield) + recruitsGuess > cap) --factor;
+            // The last gate may multiply by up to ten: it makes the level's peak.
+            factor = std::clamp(factor, 2, gatesLeft == 1 ? 10 : 6);
+            while (factor > 2 && (good_ * (1.0 + (factor - 1) * kGateYield) + recruitsGuess) * kPlayShare > cap)
+                --factor;
             --gatesLeft;
+            lastGateDone_ = gatesLeft == 0;
             const int kind = gateKind[static_cast<size_t>(slot)];
             const bool trapAhead = slot + 1 < kSlots && gateKind[static_cast<size_t>(slot + 1)] == 2;
             double gateZ = z;
@@ -525,7 +535,7 @@ GeneratedLevel Composer::Compose()
     std::string comment = "Generated level " + std::to_string(n_) + " (generator " +
                           std::to_string(LevelGenerator::kVersion) + "): ";
     for (size_t i = 0; i < story_.size(); ++i) comment += (i ? ", " : "") + story_[i];
-    comment += ". The good gates make about " + std::to_string(static_cast<int>(goodPeak_)) + " soldiers.";
+    comment += ". The good gates make about " + std::to_string(std::lround(goodPeak_ * kPlayShare)) + " soldiers in play.";
 
     GeneratedLevel out;
     out.number = n_;
@@ -533,6 +543,7 @@ GeneratedLevel Composer::Compose()
     out.text = course_.Write(comment, level, CourseBuilder::Sand{});
     out.startCrowd = start_;
     out.goodPeak = static_cast<int>(std::lround(goodPeak_));
+    out.playPeak = static_cast<int>(std::lround(goodPeak_ * kPlayShare));
     out.goodAtBoss = boss_ ? static_cast<int>(std::lround(goodAtBoss_)) : 0;
     out.straightPeak = static_cast<int>(std::lround(straightPeak_));
     out.bossHealth = bossHealth_;

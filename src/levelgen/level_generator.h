@@ -29,7 +29,8 @@ struct GeneratedLevel
     std::string text; // the level file
     // What the layout was built for, from its own gates and recruits.
     int startCrowd = 0;
-    int goodPeak = 0;      // the largest crowd along the good gates
+    int goodPeak = 0;      // the largest crowd along the good gates, by their arithmetic
+    int playPeak = 0;      // what play makes of it: the peak the layout aims at, at most the cap
     int goodAtBoss = 0;    // the crowd of the good gates when it reaches the boss (0: no boss)
     int straightPeak = 0;  // the largest crowd of a straight channel up the middle, at best
     int bossHealth = 0;    // 0: no boss

@@ -120,7 +120,8 @@ TEST(LevelGenerator, PeakCrowdsFollowTheLevelUpToTheConfiguredCap)
         settings.crowdCap = cap;
         for (int n : {30, 60, 120}) {
             const GeneratedLevel level = LevelGenerator::Generate(n, settings);
-            EXPECT_LE(level.goodPeak, cap * 5 / 4 + 10) << "level " << n << ", cap " << cap;
+            EXPECT_LE(level.playPeak, cap * 5 / 4 + 10) << "level " << n << ", cap " << cap;
+            EXPECT_GE(level.goodPeak, level.playPeak);
         }
     }
 }
