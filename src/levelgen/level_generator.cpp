@@ -356,6 +356,9 @@ void Composer::LastGuards(double z)
 {
     const int count = std::min(16, 4 + n_ / 6);
     const int health = std::min(5, 1 + (n_ - 10) / 15);
+    // In a yard dug round them: a guard pushed into untouched sand beside a lane would be out of
+    // every soldier's reach, and the level would never end.
+    course_.Dig({-5.5, 5.5, z - 3.0, z + 4.5});
     GuardGroup("Guards", 0.0, z, count, health);
     story_.push_back(std::to_string(count) + " guards");
 }
