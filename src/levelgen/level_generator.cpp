@@ -30,9 +30,9 @@ constexpr double kBossGuardsZ = 50.5;
 constexpr double kBossZ = 60.5;
 // Soldiers lean towards the enemies, which stand in the middle, so they walk along the inner wall of
 // a side lane: a side gate reaches close to the middle, and a middle gate is narrower than a channel.
-constexpr double kSideGateX = 4.35;
-constexpr double kSideGateWidth = 5.3; // 1.7 .. 7.0 from the middle
-constexpr double kMiddleGateWidth = 3.2;
+constexpr double kSideGateX = 4.15;
+constexpr double kSideGateWidth = 5.7; // 1.3 .. 7.0 from the middle
+constexpr double kMiddleGateWidth = 2.4;
 // Two halves meet a little past the middle on the better gate's side.
 constexpr double kGoodHalfX = 3.35;
 constexpr double kGoodHalfWidth = 7.3; // -0.3 .. 7.0
@@ -43,6 +43,7 @@ constexpr double kRecruitX = 3.2;
 // walks at it (some slip past its edge), and the camera, 10 units behind the front soldier, drops
 // soldiers 10 units behind it, so a dug lane carries no more than about this many on.
 constexpr double kGateYield = 0.85;
+constexpr double kSlidingYield = 0.5;
 constexpr double kLaneHolds = 110.0;
 // Past the last gate the crowd gathers for the fight, and the built-in player's runs keep about this
 // share of the arithmetic's crowd (traps at the channel's edge, stragglers, guards).
@@ -155,11 +156,12 @@ private:
     int bossHealth_ = 0;
     double goodAtBoss_ = 0.0;
     bool lastGateDone_ = false; // past the last gate the crowd gathers and is no longer a lane
+    double gateYield_ = kGateYield; // of the gate being placed
 };
 
 void Composer::Multiply(int factor)
 {
-    good_ *= 1.0 + (factor - 1) * kGateYield;
+    good_ *= 1.0 + (factor - 1) * gateYield_;
     goodPeak_ = std::max(goodPeak_, good_);
     if (!lastGateDone_) good_ = std::min(good_, kLaneHolds);
 }
@@ -425,16 +427,15 @@ GeneratedLevel Composer::Compose()
     course_.Add("Soldiers Parent", "Soldiers Parent", 0.0, kUnitY, 0.0,
                 {{"count", start_}, {"columns", 5}, {"center", CourseBuilder::Vec(0.0, 0.0, kCrowdCentreZ)}});
 
-    // Which slots hold gates: the first always, then one or two more as the crowd has to grow.
+    // Which slots hold gates: the first always, then one or two more as the crowd has to grow. The
+    // last slot is a stretch of hazards: the last gate stands far enough before the last guards for
+    // the whole crowd to pass it before they fall (the crowd then runs straight for the castle, and
+    // whoever has not reached the gate yet runs through the middle instead).
     const int gates = n_ < 20 ? 2 : 3;
     std::vector<bool> isGate(kSlots, false);
     isGate[0] = true;
-    if (gates == 2) {
-        isGate[static_cast<size_t>(rng_.Range(2, 3))] = true;
-    } else {
-        const int skip = rng_.Range(1, 2);
-        for (int s = 1; s < kSlots; ++s) isGate[static_cast<size_t>(s)] = s != skip;
-    }
+    isGate[2] = true;
+    if (gates == 3) isGate[1] = true;
     // The lane's side in every slot. Gates choose theirs; where the middle of a gate row is closed,
     // the gate right after it keeps its side, since the lane would have to cross a closed middle in
     // between. A stretch of hazards leaves the lane on the side of the gate before it (of the one
@@ -461,7 +462,7 @@ GeneratedLevel Composer::Compose()
     std::vector<int> gateKind(kSlots, 0);
     for (int slot = 1; slot < kSlots - 1; ++slot)
         if (isGate[static_cast<size_t>(slot)]) gateKind[static_cast<size_t>(slot)] = rng_.Range(0, n_ >= 20 ? 2 : 1);
-    if (isGate[kSlots - 1]) gateKind[kSlots - 1] = rng_.Range(0, 1);
+    // The last gate makes the peak, so it stands still: a sliding gate turns over fewer soldiers.
     // Recruits, spread over the gates.
     const double recruitsGuess = 2 + n_ / 10 + 1;
 
@@ -472,6 +473,10 @@ GeneratedLevel Composer::Compose()
         const int side = lane[static_cast<size_t>(slot)];
         const int nextSide = slot + 1 < kSlots ? lane[static_cast<size_t>(slot + 1)] : side;
         if (isGate[static_cast<size_t>(slot)]) {
+            const int kind = gateKind[static_cast<size_t>(slot)];
+            const bool trapAhead = slot + 1 < kSlots && gateKind[static_cast<size_t>(slot + 1)] == 2;
+            // A sliding gate covers only part of its side at a time.
+            const double yield = kind == 1 ? kSlidingYield : kGateYield;
             // The factor that keeps the crowd on course: the gates before the last fill a lane, the
             // last one makes the peak.
             const double goal = gatesLeft == 1
@@ -479,15 +484,14 @@ GeneratedLevel Composer::Compose()
                                     : std::min({double(target), kLaneHolds, cap / kPlayShare / (1.0 + kGateYield)});
             const double needed = std::max(1.0, (goal - recruitsGuess) / std::max(1.0, good_));
             const double each = std::pow(needed, 1.0 / (gatesLeft == 1 ? 1 : gatesLeft - 1));
-            int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / kGateYield));
+            int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / yield));
             // The last gate may multiply by up to ten: it makes the level's peak.
             factor = std::clamp(factor, 2, gatesLeft == 1 ? 10 : 6);
-            while (factor > 2 && (good_ * (1.0 + (factor - 1) * kGateYield) + recruitsGuess) * kPlayShare > cap)
+            while (factor > 2 && (good_ * (1.0 + (factor - 1) * yield) + recruitsGuess) * kPlayShare > cap)
                 --factor;
             --gatesLeft;
             lastGateDone_ = gatesLeft == 0;
-            const int kind = gateKind[static_cast<size_t>(slot)];
-            const bool trapAhead = slot + 1 < kSlots && gateKind[static_cast<size_t>(slot + 1)] == 2;
+            gateYield_ = yield;
             double gateZ = z;
             if (kind == 2)
                 gateZ = GateBehindTrap(slot, z, side, factor);
