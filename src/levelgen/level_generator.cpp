@@ -30,9 +30,9 @@ constexpr double kBossGuardsZ = 50.5;
 constexpr double kBossZ = 60.5;
 // Soldiers lean towards the enemies, which stand in the middle, so they walk along the inner wall of
 // a side lane: a side gate reaches close to the middle, and a middle gate is narrower than a channel.
-constexpr double kSideGateX = 4.15;
-constexpr double kSideGateWidth = 5.7; // 1.3 .. 7.0 from the middle
-constexpr double kMiddleGateWidth = 2.4;
+constexpr double kSideGateX = 4.35;
+constexpr double kSideGateWidth = 5.3; // 1.7 .. 7.0 from the middle
+constexpr double kMiddleGateWidth = 3.2;
 // Two halves meet a little past the middle on the better gate's side.
 constexpr double kGoodHalfX = 3.35;
 constexpr double kGoodHalfWidth = 7.3; // -0.3 .. 7.0
