@@ -94,6 +94,28 @@ TEST(LevelGenerator, TheSameNumberGivesTheSameBytesWhateverCameBefore)
     EXPECT_EQ(distinct.size(), kSample.size()) << "two level numbers gave the same layout";
 }
 
+// The layouts of these levels as the game plays them (this generator version, the shipped config and
+// enemy looks), on any machine: a change of a byte here means the same level number now gives another
+// course, which must come with a new LevelGenerator::kVersion (and these values).
+TEST(LevelGenerator, KnownLevelsKeepTheirBytes)
+{
+    auto fnv1a = [](const std::string& text) {
+        uint64_t hash = 0xcbf29ce484222325ull;
+        for (unsigned char c : text) hash = (hash ^ c) * 0x100000001b3ull;
+        return hash;
+    };
+    struct Case
+    {
+        int number;
+        uint64_t hash;
+    };
+    for (auto c : {Case{13, 0xee80510bb2a16a5eull}, Case{27, 0xc697dc1234656208ull}, Case{60, 0xebd401695e78fb2dull}}) {
+        const GeneratedLevel level = LevelGenerator::Generate(c.number, GeneratedLevels::Settings());
+        EXPECT_EQ(fnv1a(level.text), c.hash) << "level " << c.number << " (generator " << LevelGenerator::kVersion
+                                             << ")";
+    }
+}
+
 TEST(LevelGenerator, NumbersOutsideTheRangeAreClamped)
 {
     const LevelGeneratorSettings settings;

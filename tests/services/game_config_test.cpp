@@ -50,6 +50,11 @@ TEST(GameConfig, ReadsEveryField)
     EXPECT_TRUE(r.config->ads.bannerAtTop);
     EXPECT_FALSE(r.config->ads.testMode);
     EXPECT_EQ(r.config->iosStoreUrl, "https://apps.example.com/app");
+    EXPECT_EQ(r.config->generatedCrowdCap, 600) << "left out: the default";
+    j["generatedCrowdCap"] = 2000;
+    r = engine::ParseGameConfig(j.dump(), "config.json");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.config->generatedCrowdCap, 2000);
 }
 
 TEST(GameConfig, ErrorsNameTheFileAndTheField)
@@ -69,6 +74,8 @@ TEST(GameConfig, ErrorsNameTheFileAndTheField)
          [](json& j) { j["bonusScore"][2] = 18446744073709551615ull; }},
         {"field 'ads.interstitialFrequency' must be from 0",
          [](json& j) { j["ads"]["interstitialFrequency"] = -1; }},
+        {"field 'generatedCrowdCap' must be from 20 to 100000", [](json& j) { j["generatedCrowdCap"] = 5; }},
+        {"field 'generatedCrowdCap' must be a whole number", [](json& j) { j["generatedCrowdCap"] = "600"; }},
         {"field 'ads.androidInterstitialID' must not be empty",
          [](json& j) { j["ads"]["androidInterstitialID"] = ""; }},
         {"field 'ads.iosGameID' is missing", [](json& j) { j["ads"].erase("iosGameID"); }},
