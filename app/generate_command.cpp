@@ -39,7 +39,8 @@ std::string Refusal(const fs::path& path)
                "); nothing written";
     const uintmax_t size = fs::file_size(path, ec);
     if (ec || size > kMaxExistingBytes)
-        return path.string() + ": exists and is not a level file written by sandmarch generate; nothing written";
+        return path.string() +
+               ": exists and is not a level file written by sandmarch generate; nothing written";
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -48,7 +49,8 @@ std::string Refusal(const fs::path& path)
                       document["comment"].is_string() &&
                       document["comment"].get<std::string>().rfind(GenerateCommand::kCommentMark, 0) == 0;
     if (!ours)
-        return path.string() + ": exists and is not a level file written by sandmarch generate; nothing written";
+        return path.string() +
+               ": exists and is not a level file written by sandmarch generate; nothing written";
     return {};
 }
 
@@ -56,7 +58,8 @@ std::string Refusal(const fs::path& path)
 // failed write leaves the old file as it was and the target is never followed as a link.
 std::string WriteReplacing(const fs::path& path, const std::string& text)
 {
-    const fs::path temp = path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()));
+    const fs::path temp =
+        path.parent_path() / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()));
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return temp.string() + ": cannot be created: " + std::strerror(errno);
     size_t done = 0;
@@ -151,8 +154,8 @@ GenerateRunResult GenerateCommand::Run(const GenerateOptions& o)
         level.name = LevelGenerator::Name(level.number, digits);
         LevelReadResult read = GeneratedLevels::Check(level, prefabs, looks);
         if (!read.ok())
-            return fail(1, "the layout of level " + std::to_string(number) + " does not pass the level check (" +
-                               read.error + "); nothing written");
+            return fail(1, "the layout of level " + std::to_string(number) +
+                               " does not pass the level check (" + read.error + "); nothing written");
         fs::path path = dir / (level.name + ".json");
         if (std::string refusal = Refusal(path); !refusal.empty()) return fail(2, refusal);
         pending.push_back({std::move(path), std::move(level)});
@@ -163,14 +166,15 @@ GenerateRunResult GenerateCommand::Run(const GenerateOptions& o)
         if (std::string error = WriteReplacing(p.path, p.level.text); !error.empty()) return fail(1, error);
         std::string line = p.path.string() + ": level " + std::to_string(p.level.number) + ", " +
                            std::to_string(p.level.startCrowd) + " soldiers at the start, " +
-                           std::to_string(p.level.goodPeak) + " through the good gates by their arithmetic (about " +
+                           std::to_string(p.level.goodPeak) +
+                           " through the good gates by their arithmetic (about " +
                            std::to_string(p.level.playPeak) + " in play), at most " +
                            std::to_string(p.level.straightPeak) + " up the middle";
         if (p.level.bossHealth > 0) line += ", boss " + std::to_string(p.level.bossHealth);
         result.lines.push_back(line);
     }
-    result.lines.push_back("wrote " + std::to_string(pending.size()) + (pending.size() == 1 ? " level" : " levels") +
-                           " to " + o.outDir);
+    result.lines.push_back("wrote " + std::to_string(pending.size()) +
+                           (pending.size() == 1 ? " level" : " levels") + " to " + o.outDir);
     return result;
 }
 

@@ -19,7 +19,8 @@ LevelGeneratorSettings GeneratedLevels::Settings()
     return settings;
 }
 
-LevelReadResult GeneratedLevels::Check(const GeneratedLevel& level, const Prefabs& prefabs, int enemyCharacters)
+LevelReadResult GeneratedLevels::Check(const GeneratedLevel& level, const Prefabs& prefabs,
+                                       int enemyCharacters)
 {
     return LevelFormat::ReadText(level.text, level.name + ".json", prefabs, enemyCharacters);
 }
@@ -39,11 +40,11 @@ engine::Ref<Level> GeneratedLevels::Layout(int number)
     entry.templates = std::make_unique<engine::Scene>(engine::Scene::Kind::Templates);
     if (read.ok()) {
         entry.level = &LevelLoader::Build(*read.level, prefabs, *entry.templates);
-        engine::Log::Info(kLogChannel, "level " + std::to_string(number) + " generated: " +
-                                           std::to_string(generated.goodPeak) + " soldiers through the good gates" +
-                                           (generated.bossHealth > 0
-                                                ? ", boss " + std::to_string(generated.bossHealth)
-                                                : std::string()));
+        engine::Log::Info(kLogChannel,
+                          "level " + std::to_string(number) + " generated: " +
+                              std::to_string(generated.goodPeak) + " soldiers through the good gates" +
+                              (generated.bossHealth > 0 ? ", boss " + std::to_string(generated.bossHealth)
+                                                        : std::string()));
     } else if (!read.alreadyLogged) {
         // A refusal is remembered too, so it is logged once and not regenerated on every attempt.
         engine::Log::Error(kLogChannel, read.error + "; the generated layout is refused");

@@ -123,8 +123,8 @@ void LevelManager::SpawnLevel()
         generated = layoutAfterLast(level + 1);
         layout = generated.get();
         if (!layout)
-            engine::Log::Warning(kChannel, "no layout for level " + std::to_string(level + 1) +
-                                               ": layout " + std::to_string(index) + " is played instead");
+            engine::Log::Warning(kChannel, "no layout for level " + std::to_string(level + 1) + ": layout " +
+                                               std::to_string(index) + " is played instead");
     }
     if (!layout) layout = levelLayouts[static_cast<size_t>(index)].get();
     if (!layout) {

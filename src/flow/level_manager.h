@@ -48,8 +48,8 @@ public:
     // The layout of a level past the last of levelLayouts, by its number as the player counts it
     // (level + 1). Left empty, or when it gives no layout, the sequence starts over.
     std::function<engine::Ref<Level>(int levelNumber)> layoutAfterLast;
-    int level = 0;                                // zero-based, as saved under "LEVEL"
-    int enemyCharacter = 0;                       // index into allEnemyCharacters, from the layout
+    int level = 0;          // zero-based, as saved under "LEVEL"
+    int enemyCharacter = 0; // index into allEnemyCharacters, from the layout
     std::vector<engine::Ref<engine::GameObject>> allCharacters;
     std::vector<engine::Ref<engine::GameObject>> allEnemyCharacters;
     engine::Ref<engine::Camera> _camera;

@@ -65,8 +65,8 @@ struct TrapKind
         Speed,
         Still
     } motion;
-    double base;        // the prefab's own spin (degrees per step) or speed (trips per second)
-    double pair = 0.0;  // two of them side by side, this far apart
+    double base;       // the prefab's own spin (degrees per step) or speed (trips per second)
+    double pair = 0.0; // two of them side by side, this far apart
     double scale = 1.0;
     double travel = 0.0; // a trip shorter than the prefab's own, or 0
 };
@@ -155,7 +155,7 @@ private:
     int start_ = 0;
     int bossHealth_ = 0;
     double goodAtBoss_ = 0.0;
-    bool lastGateDone_ = false; // past the last gate the crowd gathers and is no longer a lane
+    bool lastGateDone_ = false;     // past the last gate the crowd gathers and is no longer a lane
     double gateYield_ = kGateYield; // of the gate being placed
 };
 
@@ -201,7 +201,8 @@ void Composer::PlaceTrap(const TrapKind& kind, double x, double z)
     Json extra = Json::object();
     if (kind.scale != 1.0) extra["scale"] = kind.scale;
     if (kind.pair > 0.0) {
-        course_.Add(kind.prefab, std::string(kind.prefab) + " Left", x - kind.pair * 0.5, kFloor, z, params, extra);
+        course_.Add(kind.prefab, std::string(kind.prefab) + " Left", x - kind.pair * 0.5, kFloor, z, params,
+                    extra);
         course_.Add(kind.prefab, std::string(kind.prefab) + " Right", x + kind.pair * 0.5, kFloor, z, params,
                     extra);
     } else {
@@ -273,7 +274,9 @@ double Composer::SlidingGate(double z, int side, int factor)
     const double speed = std::min(1.0, 0.2 + 0.005 * (n_ - 13));
     // Slides between 1.7 and 7.0 from the middle: always on its own side.
     course_.Add("Gate", "Sliding Gate x" + std::to_string(factor), side * 3.7, kFloor, z,
-                {{"amount", factor}, {"width", 4.0}, {"speed", CourseBuilder::Round(speed)},
+                {{"amount", factor},
+                 {"width", 4.0},
+                 {"speed", CourseBuilder::Round(speed)},
                  {"offset", CourseBuilder::Vec(side * 1.3, 0.0, 0.0)}});
     const int take = Subtractor(0.4, 4 + n_ / 4);
     course_.Add("Gate", "Gate -" + std::to_string(take), -side * kSideGateX, kFloor, z,
@@ -378,8 +381,8 @@ void Composer::Boss()
     // A straight channel's crowd, at best, stays far below.
     const double fromGood = good_ * kPlayShare * kBossPerSoldier;
     const double aboveStraight = straight_ * 3.0 + 10.0;
-    bossHealth_ = std::clamp(static_cast<int>(std::lround(std::max(fromGood, middleTakes_ ? aboveStraight : 0.0))),
-                             20, 10000);
+    bossHealth_ = std::clamp(
+        static_cast<int>(std::lround(std::max(fromGood, middleTakes_ ? aboveStraight : 0.0))), 20, 10000);
     const std::string group = course_.Add("Enemy Group", "Boss Group", 0.0, kUnitY, kBossZ);
     groups_.push_back(group);
     course_.Add("Boss", "Boss", 0.0, 0.0, 0.0, {{"health", bossHealth_}}, {{"parent", group}});
@@ -400,8 +403,8 @@ void Composer::Finish()
 void Composer::Scenery()
 {
     const double flag[3] = {0.2 + 0.1 * (n_ % 7), 0.3 + 0.08 * (n_ % 5), 0.9 - 0.1 * (n_ % 6)};
-    const Json color = Json::array({CourseBuilder::Round(flag[0]), CourseBuilder::Round(flag[1]),
-                                    CourseBuilder::Round(flag[2])});
+    const Json color = Json::array(
+        {CourseBuilder::Round(flag[0]), CourseBuilder::Round(flag[1]), CourseBuilder::Round(flag[2])});
     course_.Add("Flag", "Flag Left", -8.0, kFloor, 66.0, {{"color", color}});
     course_.Add("Flag", "Flag Right", 8.0, kFloor, 66.0, {{"color", color}});
     for (int i = 0; i < 5; ++i) {
@@ -423,7 +426,8 @@ GeneratedLevel Composer::Compose()
     start_ = std::clamp(10 + n_ / 4 + rng_.Range(0, 3), 10, std::max(10, std::min(30, cap / 8)));
     good_ = goodPeak_ = straight_ = straightPeak_ = start_;
 
-    course_.Add("Ground", "Ground", 0.0, kFloor, kGroundZ, {{"width", kHalfCourse * 2.0}, {"length", kGroundLength}});
+    course_.Add("Ground", "Ground", 0.0, kFloor, kGroundZ,
+                {{"width", kHalfCourse * 2.0}, {"length", kGroundLength}});
     course_.Add("Soldiers Parent", "Soldiers Parent", 0.0, kUnitY, 0.0,
                 {{"count", start_}, {"columns", 5}, {"center", CourseBuilder::Vec(0.0, 0.0, kCrowdCentreZ)}});
 
@@ -461,7 +465,8 @@ GeneratedLevel Composer::Compose()
     // last guards need a straight run there.
     std::vector<int> gateKind(kSlots, 0);
     for (int slot = 1; slot < kSlots - 1; ++slot)
-        if (isGate[static_cast<size_t>(slot)]) gateKind[static_cast<size_t>(slot)] = rng_.Range(0, n_ >= 20 ? 2 : 1);
+        if (isGate[static_cast<size_t>(slot)])
+            gateKind[static_cast<size_t>(slot)] = rng_.Range(0, n_ >= 20 ? 2 : 1);
     // The last gate makes the peak, so it stands still: a sliding gate turns over fewer soldiers.
     // Recruits, spread over the gates.
     const double recruitsGuess = 2 + n_ / 10 + 1;
@@ -479,9 +484,10 @@ GeneratedLevel Composer::Compose()
             const double yield = kind == 1 ? kSlidingYield : kGateYield;
             // The factor that keeps the crowd on course: the gates before the last fill a lane, the
             // last one makes the peak.
-            const double goal = gatesLeft == 1
-                                    ? target / kPlayShare
-                                    : std::min({double(target), kLaneHolds, cap / kPlayShare / (1.0 + kGateYield)});
+            const double goal =
+                gatesLeft == 1
+                    ? target / kPlayShare
+                    : std::min({double(target), kLaneHolds, cap / kPlayShare / (1.0 + kGateYield)});
             const double needed = std::max(1.0, (goal - recruitsGuess) / std::max(1.0, good_));
             const double each = std::pow(needed, 1.0 / (gatesLeft == 1 ? 1 : gatesLeft - 1));
             int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / yield));
@@ -542,7 +548,8 @@ GeneratedLevel Composer::Compose()
     std::string comment = "Generated level " + std::to_string(n_) + " (generator " +
                           std::to_string(LevelGenerator::kVersion) + "): ";
     for (size_t i = 0; i < story_.size(); ++i) comment += (i ? ", " : "") + story_[i];
-    comment += ". The good gates make about " + std::to_string(std::lround(goodPeak_ * kPlayShare)) + " soldiers in play.";
+    comment += ". The good gates make about " + std::to_string(std::lround(goodPeak_ * kPlayShare)) +
+               " soldiers in play.";
 
     GeneratedLevel out;
     out.number = n_;
@@ -569,7 +576,8 @@ int LevelGenerator::TargetPeak(int number, int crowdCap)
 std::string LevelGenerator::Name(int number, int digits)
 {
     std::string text = std::to_string(number);
-    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
     return text + "-generated";
 }
 

@@ -18,8 +18,8 @@
 
 struct LevelGeneratorSettings
 {
-    int crowdCap = 600;  // the largest peak crowd a layout is built for (config: generatedCrowdCap)
-    int enemyLooks = 6;  // enemy appearances the game has; the layout picks one
+    int crowdCap = 600; // the largest peak crowd a layout is built for (config: generatedCrowdCap)
+    int enemyLooks = 6; // enemy appearances the game has; the layout picks one
 };
 
 struct GeneratedLevel
@@ -29,11 +29,11 @@ struct GeneratedLevel
     std::string text; // the level file
     // What the layout was built for, from its own gates and recruits.
     int startCrowd = 0;
-    int goodPeak = 0;      // the largest crowd along the good gates, by their arithmetic
-    int playPeak = 0;      // what play makes of it: the peak the layout aims at, at most the cap
-    int goodAtBoss = 0;    // the crowd of the good gates when it reaches the boss (0: no boss)
-    int straightPeak = 0;  // the largest crowd of a straight channel up the middle, at best
-    int bossHealth = 0;    // 0: no boss
+    int goodPeak = 0;     // the largest crowd along the good gates, by their arithmetic
+    int playPeak = 0;     // what play makes of it: the peak the layout aims at, at most the cap
+    int goodAtBoss = 0;   // the crowd of the good gates when it reaches the boss (0: no boss)
+    int straightPeak = 0; // the largest crowd of a straight channel up the middle, at best
+    int bossHealth = 0;   // 0: no boss
 };
 
 class LevelGenerator

@@ -53,7 +53,8 @@ TEST(GenerateCommand, WritesLevelFilesThatCheckAndAreTheSameOnASecondRun)
     }
     GenerateRunResult second = Generate(13, 3, out);
     ASSERT_EQ(second.exitCode, 0) << second.error;
-    for (size_t i = 0; i < names.size(); ++i) EXPECT_EQ(programtest::Read(out / names[i]), texts[i]) << names[i];
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(programtest::Read(out / names[i]), texts[i]) << names[i];
     EXPECT_EQ(first.lines.back(), "wrote 3 levels to " + out.string());
 
     const programtest::RunResult check = programtest::RunGame("--check-levels --levels " + out.string());
@@ -78,11 +79,13 @@ TEST(GenerateCommand, ReplacesNothingItDidNotWrite)
         std::function<void(const fs::path& target, const fs::path& dir)> make;
     };
     const std::vector<Case> cases = {
-        {"a hand-written level", [](const fs::path& t, const fs::path&) {
+        {"a hand-written level",
+         [](const fs::path& t, const fs::path&) {
              std::ofstream(t) << R"({"format": 1, "comment": "my own level", "level": {}})";
          }},
         {"a file that is not JSON", [](const fs::path& t, const fs::path&) { std::ofstream(t) << "notes"; }},
-        {"a symbolic link", [](const fs::path& t, const fs::path& d) {
+        {"a symbolic link",
+         [](const fs::path& t, const fs::path& d) {
              std::ofstream(d / "elsewhere.txt") << "keep me";
              fs::create_symlink(d / "elsewhere.txt", t);
          }},
@@ -95,16 +98,16 @@ TEST(GenerateCommand, ReplacesNothingItDidNotWrite)
         const fs::path target = out / "14-generated.json";
         c.make(target, dir.path);
         const fs::file_type before = fs::symlink_status(target).type();
-        const std::string text = fs::is_regular_file(fs::symlink_status(target)) ? programtest::Read(target) : "";
+        const std::string text =
+            fs::is_regular_file(fs::symlink_status(target)) ? programtest::Read(target) : "";
         GenerateRunResult run = Generate(13, 2, out);
         EXPECT_EQ(run.exitCode, 2) << c.what;
         EXPECT_NE(run.error.find("14-generated.json"), std::string::npos) << c.what << ": " << run.error;
         EXPECT_NE(run.error.find("nothing written"), std::string::npos) << c.what << ": " << run.error;
-        EXPECT_FALSE(fs::exists(out / "13-generated.json")) << c.what << ": a file was written before the refusal";
+        EXPECT_FALSE(fs::exists(out / "13-generated.json"))
+            << c.what << ": a file was written before the refusal";
         EXPECT_EQ(fs::symlink_status(target).type(), before) << c.what;
-        if (!text.empty()) {
-            EXPECT_EQ(programtest::Read(target), text) << c.what;
-        }
+        if (!text.empty()) { EXPECT_EQ(programtest::Read(target), text) << c.what; }
         if (before == fs::file_type::symlink) {
             EXPECT_EQ(programtest::Read(dir.path / "elsewhere.txt"), "keep me");
         }

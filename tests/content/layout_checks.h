@@ -73,7 +73,7 @@ inline Span WidestGap(float from, float to, std::vector<Span> blocked)
 
 struct LaneReport
 {
-    int closedRows = 0;     // rows (a quarter unit each) without a lane
+    int closedRows = 0;      // rows (a quarter unit each) without a lane
     std::string firstClosed; // what the first of them looks like
 };
 

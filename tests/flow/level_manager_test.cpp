@@ -47,10 +47,11 @@ TEST(LevelManagerSpawn, PastTheLastLayoutTheLayoutsForLaterLevelsArePlayed)
         const char* expected;
         std::vector<int> asked; // level numbers as the player counts them
     };
-    for (const Case& c : {Case{12, 11, false, "Layout 11(Clone)", {}}, Case{12, 12, false, "Generated(Clone)", {13}},
-                          Case{3, 40, false, "Generated(Clone)", {41}},
-                          Case{12, 12, true, "Layout 0(Clone)", {13}}}) {
-        FlowFixture f(FlowOptions{.layouts = c.layouts, .storedLevel = c.stored, .withUi = false, .afterLast = true});
+    for (const Case& c :
+         {Case{12, 11, false, "Layout 11(Clone)", {}}, Case{12, 12, false, "Generated(Clone)", {13}},
+          Case{3, 40, false, "Generated(Clone)", {41}}, Case{12, 12, true, "Layout 0(Clone)", {13}}}) {
+        FlowFixture f(
+            FlowOptions{.layouts = c.layouts, .storedLevel = c.stored, .withUi = false, .afterLast = true});
         f.generatorGivesNone = c.givesNone; // the level is spawned on the first frame
         f.Frames(1);
         EXPECT_EQ(SpawnedLayoutName(f), c.expected) << c.stored << " of " << c.layouts;

@@ -109,10 +109,11 @@ TEST(LevelGenerator, KnownLevelsKeepTheirBytes)
         int number;
         uint64_t hash;
     };
-    for (auto c : {Case{13, 0xee80510bb2a16a5eull}, Case{27, 0xc697dc1234656208ull}, Case{60, 0xebd401695e78fb2dull}}) {
+    for (auto c : {Case{13, 0xee80510bb2a16a5eull}, Case{27, 0xc697dc1234656208ull},
+                   Case{60, 0xebd401695e78fb2dull}}) {
         const GeneratedLevel level = LevelGenerator::Generate(c.number, GeneratedLevels::Settings());
-        EXPECT_EQ(fnv1a(level.text), c.hash) << "level " << c.number << " (generator " << LevelGenerator::kVersion
-                                             << ")";
+        EXPECT_EQ(fnv1a(level.text), c.hash)
+            << "level " << c.number << " (generator " << LevelGenerator::kVersion << ")";
     }
 }
 
@@ -227,13 +228,15 @@ TEST_F(GeneratedLevelsTest, DugYardsStayClearOfTheStartingCrowd)
     for (int n : kSample) {
         Level& level = *At(n).level;
         float front = -1e9f;
-        for (engine::Transform* soldier : Child(level.gameObject(), "Soldiers Parent")->transform().children())
+        for (engine::Transform* soldier :
+             Child(level.gameObject(), "Soldiers Parent")->transform().children())
             front = std::max(front, soldier->position().z);
         const TerrainSettings& sand = level.levelData->terrainSettings;
         const float spacing = static_cast<float>(sand.gridSize - 1) * sand.gridScale;
         for (int i = 0; i < sand.xSubdivisions; ++i)
             for (int j = 0; j < sand.ySubdivisions; ++j) {
-                const MeshGridData& record = level.levelData->meshGridsDatas[static_cast<size_t>(i * sand.ySubdivisions + j)];
+                const MeshGridData& record =
+                    level.levelData->meshGridsDatas[static_cast<size_t>(i * sand.ySubdivisions + j)];
                 if (!record.HasMap()) continue;
                 for (int y = 0; y < sand.gridSize; ++y)
                     for (int x = 0; x < sand.gridSize; ++x) {
@@ -282,7 +285,8 @@ TEST(LevelGenerator, EveryTrapKindIsPlacedWithinAFewLevels)
         ASSERT_TRUE(read.ok()) << read.error;
         Level& level = LevelLoader::Build(*read.level, Prefabs::Shared(), templates);
         VisitTree(level.gameObject(), [&](engine::GameObject& go) {
-            if (auto* c = go.GetComponent<engine::Collider>(); c && c->isTrigger && ContactTags::IsDeadly(go.tag))
+            if (auto* c = go.GetComponent<engine::Collider>();
+                c && c->isTrigger && ContactTags::IsDeadly(go.tag))
                 placed.insert(go.tag);
             if (auto* shooter = go.GetComponent<ArrowShooter>(); shooter && shooter->arrowTemplate)
                 placed.insert(shooter->arrowTemplate->tag);

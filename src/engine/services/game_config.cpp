@@ -132,9 +132,9 @@ AdConfig ReadAds(const json& ads)
 GameConfig Read(const json& root)
 {
     if (!root.is_object()) throw ConfigError{"", "must hold a JSON object"};
-    RejectUnknown(root,
-                  {"bonusScore", "generatedCrowdCap", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"},
-                  "");
+    RejectUnknown(
+        root,
+        {"bonusScore", "generatedCrowdCap", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"}, "");
     GameConfig config;
     const json& bonus = Require(root, "bonusScore", "bonusScore");
     if (!bonus.is_array()) throw ConfigError{"bonusScore", "must be a list of numbers, got " + Quote(bonus)};
@@ -145,8 +145,8 @@ GameConfig Read(const json& root)
     for (size_t i = 0; i < bonus.size(); ++i)
         config.bonusScore[i] = ReadInt(bonus[i], "bonusScore[" + std::to_string(i) + "]", 0, kMaxBonusScore);
     if (root.contains("generatedCrowdCap"))
-        config.generatedCrowdCap = ReadInt(root["generatedCrowdCap"], "generatedCrowdCap", kMinGeneratedCrowdCap,
-                                           GameConfig::kMaxGeneratedCrowdCap);
+        config.generatedCrowdCap = ReadInt(root["generatedCrowdCap"], "generatedCrowdCap",
+                                           kMinGeneratedCrowdCap, GameConfig::kMaxGeneratedCrowdCap);
     config.ads = ReadAds(Require(root, "ads", "ads"));
     config.androidStoreUrl =
         ReadAddress(Require(root, "androidStoreUrl", "androidStoreUrl"), "androidStoreUrl");
