@@ -48,6 +48,9 @@ constexpr double kLaneHolds = 110.0;
 // Past the last gate the crowd gathers for the fight, and the built-in player's runs keep about this
 // share of the arithmetic's crowd (traps at the channel's edge, stragglers, guards).
 constexpr double kPlayShare = 0.6;
+// Right at a big last gate, before traps and guards, the share came close to all of it: the crowd
+// cap is kept against this.
+constexpr double kPlayShareAtMost = 0.95;
 // The boss: the crowd strikes again and again while the boss takes one soldier every 0.3 s, so a
 // crowd wins against more health than it has soldiers.
 constexpr double kBossPerSoldier = 1.2;
@@ -461,13 +464,12 @@ GeneratedLevel Composer::Compose()
         lane[static_cast<size_t>(slot)] = before != 0 ? before : next;
     }
     // What each gate slot holds: a plain row (0), a sliding gate (1) or the better gate behind a
-    // trap (2). The first and the last slot keep a plain row: the crowd starts in the middle, and the
-    // last guards need a straight run there.
+    // trap (2). The first keeps a plain row (the crowd starts in the middle), and so does the last
+    // gate from level 20 on: it makes the peak, and a sliding gate or a trap before it turns over
+    // fewer soldiers. Below 20 the last of the two gates slides now and then.
     std::vector<int> gateKind(kSlots, 0);
-    for (int slot = 1; slot < kSlots - 1; ++slot)
-        if (isGate[static_cast<size_t>(slot)])
-            gateKind[static_cast<size_t>(slot)] = rng_.Range(0, n_ >= 20 ? 2 : 1);
-    // The last gate makes the peak, so it stands still: a sliding gate turns over fewer soldiers.
+    if (isGate[1]) gateKind[1] = rng_.Range(0, 2);
+    if (!isGate[1] && rng_.Chance(40)) gateKind[2] = 1;
     // Recruits, spread over the gates.
     const double recruitsGuess = 2 + n_ / 10 + 1;
 
@@ -487,13 +489,14 @@ GeneratedLevel Composer::Compose()
             const double goal =
                 gatesLeft == 1
                     ? target / kPlayShare
-                    : std::min({double(target), kLaneHolds, cap / kPlayShare / (1.0 + kGateYield)});
+                    : std::min({double(target), kLaneHolds, cap / kPlayShareAtMost / (1.0 + kGateYield)});
             const double needed = std::max(1.0, (goal - recruitsGuess) / std::max(1.0, good_));
             const double each = std::pow(needed, 1.0 / (gatesLeft == 1 ? 1 : gatesLeft - 1));
             int factor = static_cast<int>(std::lround(1.0 + (each - 1.0) / yield));
             // The last gate may multiply by up to ten: it makes the level's peak.
             factor = std::clamp(factor, 2, gatesLeft == 1 ? 10 : 6);
-            while (factor > 2 && (good_ * (1.0 + (factor - 1) * yield) + recruitsGuess) * kPlayShare > cap)
+            while (factor > 2 &&
+                   (good_ * (1.0 + (factor - 1) * yield) + recruitsGuess) * kPlayShareAtMost > cap)
                 --factor;
             --gatesLeft;
             lastGateDone_ = gatesLeft == 0;

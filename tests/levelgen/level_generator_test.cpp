@@ -109,8 +109,8 @@ TEST(LevelGenerator, KnownLevelsKeepTheirBytes)
         int number;
         uint64_t hash;
     };
-    for (auto c : {Case{13, 0xee80510bb2a16a5eull}, Case{27, 0xc697dc1234656208ull},
-                   Case{60, 0xebd401695e78fb2dull}}) {
+    for (auto c : {Case{13, 0xee80510bb2a16a5eull}, Case{27, 0x2b383642e62059f3ull},
+                   Case{60, 0x457ca8bb940dd599ull}}) {
         const GeneratedLevel level = LevelGenerator::Generate(c.number, GeneratedLevels::Settings());
         EXPECT_EQ(fnv1a(level.text), c.hash)
             << "level " << c.number << " (generator " << LevelGenerator::kVersion << ")";
