@@ -44,13 +44,13 @@ constexpr double kRecruitX = 3.2;
 // soldiers 10 units behind it, so a dug lane carries no more than about this many on.
 constexpr double kGateYield = 0.85;
 constexpr double kSlidingYield = 0.5;
-constexpr double kLaneHolds = 110.0;
+constexpr double kLaneHolds = 150.0;
 // Past the last gate the crowd gathers for the fight, and the built-in player's runs keep about this
 // share of the arithmetic's crowd (traps at the channel's edge, stragglers, guards).
-constexpr double kPlayShare = 0.6;
-// Right at a big last gate, before traps and guards, the share came close to all of it: the crowd
-// cap is kept against this.
-constexpr double kPlayShareAtMost = 0.95;
+constexpr double kPlayShare = 0.9;
+// A lane carries more than the arithmetic's cap allows for, and right at a big last gate the crowd
+// came to nearly half as much again: the crowd cap is kept against this.
+constexpr double kPlayShareAtMost = 1.4;
 // The boss: the crowd strikes again and again while the boss takes one soldier every 0.3 s, so a
 // crowd wins against more health than it has soldiers.
 constexpr double kBossPerSoldier = 1.2;

@@ -109,8 +109,8 @@ TEST(LevelGenerator, KnownLevelsKeepTheirBytes)
         int number;
         uint64_t hash;
     };
-    for (auto c : {Case{13, 0xee80510bb2a16a5eull}, Case{27, 0x2b383642e62059f3ull},
-                   Case{60, 0x457ca8bb940dd599ull}}) {
+    for (auto c : {Case{13, 0xbca81ca70f142a7full}, Case{27, 0xb537ba060078ae16ull},
+                   Case{60, 0x61a5784a2eb1e965ull}}) {
         const GeneratedLevel level = LevelGenerator::Generate(c.number, GeneratedLevels::Settings());
         EXPECT_EQ(fnv1a(level.text), c.hash)
             << "level " << c.number << " (generator " << LevelGenerator::kVersion << ")";
