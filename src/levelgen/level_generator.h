@@ -42,7 +42,7 @@ public:
     // Bumped whenever the same number would give a different layout.
     static constexpr int kVersion = 1;
     static constexpr int kMinNumber = 1;
-    static constexpr int kMaxNumber = 100000;
+    static constexpr int kMaxNumber = 1000000; // the last saved level index is 999999
     // From this level on the middle of the first gate row takes the whole starting crowd.
     static constexpr int kMiddleTakesFrom = 25;
 

@@ -4,6 +4,7 @@
 
 #include "app/program_run.h"
 #include "engine/core/log.h"
+#include "levelgen/level_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -126,7 +127,7 @@ TEST(GenerateCommand, RefusesBadOptions)
     };
     for (const Case& c : {Case{0, 3, dir.path / "a", "--from"}, Case{13, 0, dir.path / "a", "--count"},
                           Case{13, GenerateCommand::kMaxCount + 1, dir.path / "a", "--count"},
-                          Case{99999, 10, dir.path / "a", "past the last level"},
+                          Case{LevelGenerator::kMaxNumber - 5, 10, dir.path / "a", "past the last level"},
                           Case{13, 2, dir.path / "plain-file", "is not a folder"}}) {
         GenerateRunResult run = Generate(c.from, c.count, c.out);
         EXPECT_EQ(run.exitCode, 2) << c.expected;
