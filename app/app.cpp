@@ -2,7 +2,6 @@
 
 #include "autoplay/autoplay_input.h"
 #include "carve_command.h"
-#include "generate_command.h"
 #include "content/level_loader.h"
 #include "economy/shop_manager.h"
 #include "engine/audio/audio_system.h"
@@ -27,6 +26,7 @@
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
 #include "flow/level_manager.h"
+#include "generate_command.h"
 #include "level_times.h"
 #include "progress/player_prefs_manager.h"
 #include "scene_catalog.h"

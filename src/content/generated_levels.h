@@ -6,6 +6,7 @@
 //
 //   levelManager.layoutAfterLast = [](int number) { return GeneratedLevels::Shared().Layout(number); };
 #include "content/level_format.h"
+#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/scene.h"
 #include "flow/level.h"
@@ -17,7 +18,7 @@
 class GeneratedLevels
 {
 public:
-    static constexpr const char* kLogChannel = "levels";
+    static constexpr engine::LogChannel kLogChannel = engine::LogChannel::Levels;
     static constexpr size_t kKept = 2; // layouts kept built: the level played and the next one
 
     static GeneratedLevels& Shared();
