@@ -84,50 +84,40 @@ std::optional<std::string> ReadFile(const std::string& path, uintmax_t maxBytes,
     return std::move(file.text);
 }
 
-class TooDeep : public std::runtime_error
-{
-public:
-    TooDeep() : std::runtime_error("nested too deeply") {}
-};
-
 struct LoadedTerrain
 {
     TerrainGeneratorDataPtr data;
     bool levelFile = false; // the terrain came from a level file's "levelData"
     std::string error;
-    bool logged = false; // the terrain reader logged the error itself
 };
 
 // A terrain object, or a level file whose "levelData" is one.
 LoadedTerrain LoadTerrain(const std::string& path)
 {
     LoadedTerrain loaded;
+    std::string readError;
     std::optional<std::string> text =
-        ReadFile(path, CarveCommand::kMaxTerrainFileBytes, "a terrain file", loaded.error);
-    if (!text) return loaded;
-    json parsed;
-    try {
-        parsed = json::parse(*text, [](int depth, json::parse_event_t, json&) {
-            if (depth > TerrainDataJson::kMaxDepth) throw TooDeep();
-            return true;
-        });
-    } catch (const TooDeep&) {
-        loaded.error =
-            path + ": nested more than " + std::to_string(TerrainDataJson::kMaxDepth) + " levels deep";
-        return loaded;
-    } catch (const json::exception& e) {
-        loaded.error = path + ": not valid JSON: " + e.what();
+        ReadFile(path, CarveCommand::kMaxTerrainFileBytes, "a terrain file", readError);
+    if (!text) {
+        loaded.error = readError;
         return loaded;
     }
+    engine::JsonDocument document = engine::ParseJsonText(*text, path, TerrainDataJson::kMaxDepth);
+    if (!document.ok()) {
+        loaded.error = document.error;
+        return loaded;
+    }
+    const json& parsed = *document.json;
     const json* terrain = &parsed;
+    std::string pointer;
     if (parsed.is_object() && !parsed.contains("terrainSettings") && parsed.contains("levelData")) {
         loaded.levelFile = true;
         terrain = &parsed["levelData"];
+        pointer = "/levelData";
     }
-    TerrainDataReadResult read = TerrainDataJson::Read(*terrain, path, "levelData");
+    TerrainDataReadResult read = TerrainDataJson::Read(*terrain, path, pointer);
     if (!read.ok()) {
         loaded.error = read.error;
-        loaded.logged = true;
         return loaded;
     }
     loaded.data = read.data;
@@ -433,8 +423,8 @@ std::string CarveCommand::Format(const json& document, const char* recordsKey)
 
 CarveRunResult CarveCommand::Run(const CarveOptions& o)
 {
-    auto fail = [](int exitCode, const std::string& message, bool alreadyLogged = false) {
-        if (!alreadyLogged) engine::Log::Error(kLog, message + "; nothing written");
+    auto fail = [](int exitCode, const std::string& message) {
+        engine::Log::Error(kLog, message + "; nothing written");
         return CarveRunResult{exitCode, message, {}};
     };
 
@@ -460,7 +450,7 @@ CarveRunResult CarveCommand::Run(const CarveOptions& o)
     std::string terrainName = fromFile ? o.terrainFile : "--blank";
     if (fromFile) {
         LoadedTerrain loaded = LoadTerrain(o.terrainFile);
-        if (!loaded.data) return fail(2, loaded.error, loaded.logged);
+        if (!loaded.data) return fail(2, loaded.error);
         // A level file holds more than its terrain; replacing it with the terrain alone would lose that.
         if (loaded.levelFile && SameFile(o.outFile, o.terrainFile))
             return fail(2, "--out " + o.outFile +
@@ -498,7 +488,7 @@ CarveRunResult CarveCommand::Run(const CarveOptions& o)
 
     // What is written must read back as a level's terrain; a field that overflowed would not.
     json stored = TerrainDataJson::Write(carved.terrain);
-    TerrainDataReadResult check = TerrainDataJson::Read(stored, o.outFile, "levelData");
+    TerrainDataReadResult check = TerrainDataJson::Read(stored, o.outFile);
     if (!check.ok()) return fail(1, "the carved terrain would not read back: " + check.error);
 
     PendingFile out(o.outFile, Format(stored, "meshGridsDatas"));

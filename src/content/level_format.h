@@ -61,9 +61,7 @@ struct LevelFile
 struct LevelReadResult
 {
     std::optional<LevelFile> level; // none when the layout was refused
-    std::string error;              // the one message: "<file>: <JSON path>: <what is wrong>"
-    // The terrain reader writes its own refusals to the log, so they are not logged again.
-    bool alreadyLogged = false;
+    std::string error;              // the one message: "<file>: <JSON pointer>: <what is wrong>"
     bool ok() const { return level.has_value(); }
 };
 

@@ -131,7 +131,7 @@ LevelLoadResult LevelLoader::LoadFile(const std::string& path, const Prefabs& pr
 {
     LevelReadResult read = LevelFormat::ReadFile(path, prefabs, enemyCharacters);
     if (!read.ok()) {
-        if (!read.alreadyLogged) engine::Log::Error(kLogChannel, read.error + "; the layout is refused");
+        engine::Log::Error(kLogChannel, read.error + "; the layout is refused");
         return {{}, read.error};
     }
     return {&Build(*read.level, prefabs, templates), {}};

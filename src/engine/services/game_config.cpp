@@ -1,13 +1,8 @@
 #include "engine/services/game_config.h"
 
 #include "engine/io/file_reader.h"
+#include "engine/io/json_check.h"
 #include "engine/services/browser_service.h"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <set>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -16,88 +11,38 @@ using nlohmann::json;
 
 constexpr int kMaxBonusScore = 1'000'000;
 constexpr int kMaxInterstitialFrequency = 1000;
-constexpr int kMaxDepth = 16;
+constexpr int kMaxDepth = 16; // arrays and objects inside each other
 constexpr int kMinGeneratedCrowdCap = 20;
 
-// Thrown inside the parser only; turned into the error value at its edge.
-struct ConfigError
+std::string Expected(std::string_view what, const json& found)
 {
-    std::string field;
-    std::string what;
-};
-
-std::string Quote(const json& value)
-{
-    std::string text = value.dump();
-    if (text.size() > 80) text = text.substr(0, 77) + "...";
-    return text;
+    return "expected " + std::string(what) + ", found " + DescribeJson(found);
 }
 
-const json& Require(const json& object, const std::string& key, const std::string& path)
+std::string ReadId(const JsonAt& at)
 {
-    auto it = object.find(key);
-    if (it == object.end()) throw ConfigError{path, "is missing"};
-    return *it;
-}
-
-int ReadInt(const json& value, const std::string& field, int min, int max)
-{
-    if (!value.is_number_integer()) throw ConfigError{field, "must be a whole number, got " + Quote(value)};
-    // Compare as 64-bit first: get<int> of a value outside int32 is undefined.
-    auto v = value.get<json::number_integer_t>();
-    if (value.is_number_unsigned() && value.get<json::number_unsigned_t>() > static_cast<uint64_t>(max))
-        throw ConfigError{field, "must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                                     ", got " + Quote(value)};
-    if (v < min || v > max)
-        throw ConfigError{field, "must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                                     ", got " + Quote(value)};
-    return static_cast<int>(v);
-}
-
-bool ReadBool(const json& value, const std::string& field)
-{
-    if (!value.is_boolean()) throw ConfigError{field, "must be true or false, got " + Quote(value)};
-    return value.get<bool>();
-}
-
-std::string ReadId(const json& value, const std::string& field)
-{
-    if (!value.is_string()) throw ConfigError{field, "must be a string, got " + Quote(value)};
-    std::string id = value.get<std::string>();
-    if (id.empty()) throw ConfigError{field, "must not be empty"};
+    const std::string& id = at.String();
+    if (id.empty()) at.Refuse("must not be empty");
     for (unsigned char c : id)
-        if (c <= ' ' || c == 0x7f) throw ConfigError{field, "must not contain spaces or control characters"};
+        if (c <= ' ' || c == 0x7f) at.Refuse("must not contain spaces or control characters");
     return id;
 }
 
-std::string ReadAddress(const json& value, const std::string& field)
+std::string ReadAddress(const JsonAt& at)
 {
-    if (!value.is_string()) throw ConfigError{field, "must be a string, got " + Quote(value)};
-    std::string address = value.get<std::string>();
-    if (!IsOpenableAddress(address, true))
-        throw ConfigError{field,
-                          "must be an https:// address with a host and no spaces, got " + Quote(value)};
-    return address;
+    if (!at.value().is_string() || !IsOpenableAddress(at.value().get_ref<const std::string&>(), true))
+        at.Refuse(Expected("an https:// address with a host and no spaces", at.value()));
+    return at.value().get<std::string>();
 }
 
-void RejectUnknown(const json& object, const std::set<std::string>& known, const std::string& prefix)
+AdConfig ReadAds(const JsonAt& ads)
 {
-    for (auto& [key, value] : object.items())
-        if (!known.contains(key)) throw ConfigError{prefix + key, "is not a known setting"};
-}
-
-AdConfig ReadAds(const json& ads)
-{
-    if (!ads.is_object()) throw ConfigError{"ads", "must be an object, got " + Quote(ads)};
-    static const std::set<std::string> kKnown = {
-        "androidGameID",         "iosGameID",         "androidBannerID",        "iosBannerID",
-        "androidInterstitialID", "iosInterstitialID", "androidRewardedVideoID", "iosRewardedVideoID",
-        "interstitialFrequency", "testMode",          "enableBanner",           "bannerPosition"};
-    RejectUnknown(ads, kKnown, "ads.");
+    ads.Object();
+    ads.OnlyFields({"androidGameID", "iosGameID", "androidBannerID", "iosBannerID", "androidInterstitialID",
+                    "iosInterstitialID", "androidRewardedVideoID", "iosRewardedVideoID", "interstitialFrequency",
+                    "testMode", "enableBanner", "bannerPosition"});
     AdConfig c;
-    auto id = [&](const char* key) {
-        return ReadId(Require(ads, key, std::string("ads.") + key), std::string("ads.") + key);
-    };
+    auto id = [&](const char* key) { return ReadId(ads.Required(key)); };
     c.androidGameID = id("androidGameID");
     c.iosGameID = id("iosGameID");
     c.androidBannerID = id("androidBannerID");
@@ -106,60 +51,47 @@ AdConfig ReadAds(const json& ads)
     c.iosInterstitialID = id("iosInterstitialID");
     c.androidRewardedVideoID = id("androidRewardedVideoID");
     c.iosRewardedVideoID = id("iosRewardedVideoID");
-    c.interstitialFrequency = ReadInt(Require(ads, "interstitialFrequency", "ads.interstitialFrequency"),
-                                      "ads.interstitialFrequency", 0, kMaxInterstitialFrequency);
-    if (ads.contains("testMode")) c.testMode = ReadBool(ads["testMode"], "ads.testMode");
-    if (ads.contains("enableBanner")) c.enableBanner = ReadBool(ads["enableBanner"], "ads.enableBanner");
-    if (ads.contains("bannerPosition")) {
-        const json& pos = ads["bannerPosition"];
-        if (pos == "TOP")
+    c.interstitialFrequency = ads.Required("interstitialFrequency").Int(0, kMaxInterstitialFrequency);
+    if (std::optional<JsonAt> v = ads.Optional("testMode")) c.testMode = v->Bool();
+    if (std::optional<JsonAt> v = ads.Optional("enableBanner")) c.enableBanner = v->Bool();
+    if (std::optional<JsonAt> pos = ads.Optional("bannerPosition")) {
+        if (pos->value() == "TOP")
             c.bannerAtTop = true;
-        else if (pos == "BOTTOM")
+        else if (pos->value() == "BOTTOM")
             c.bannerAtTop = false;
         else
-            throw ConfigError{"ads.bannerPosition", "must be \"TOP\" or \"BOTTOM\", got " + Quote(pos)};
+            pos->Refuse(Expected("\"TOP\" or \"BOTTOM\"", pos->value()));
     }
     // A skipped advert pays when its placement is an interstitial one, so a rewarded placement that
     // shares an interstitial id would hand out rewards for skipped videos.
-    for (const auto* rewarded : {&c.androidRewardedVideoID, &c.iosRewardedVideoID})
-        if (*rewarded == c.androidInterstitialID || *rewarded == c.iosInterstitialID)
-            throw ConfigError{rewarded == &c.androidRewardedVideoID ? "ads.androidRewardedVideoID"
-                                                                    : "ads.iosRewardedVideoID",
-                              "must differ from the interstitial ids, got " + Quote(*rewarded)};
+    for (const char* key : {"androidRewardedVideoID", "iosRewardedVideoID"}) {
+        const JsonAt rewarded = ads.Member(key);
+        const std::string& value = rewarded.value().get_ref<const std::string&>();
+        if (value == c.androidInterstitialID || value == c.iosInterstitialID)
+            rewarded.Refuse("must differ from the interstitial ids, found " + DescribeJson(rewarded.value()));
+    }
     return c;
 }
 
-GameConfig Read(const json& root)
+GameConfig Read(const JsonAt& root)
 {
-    if (!root.is_object()) throw ConfigError{"", "must hold a JSON object"};
-    RejectUnknown(
-        root,
-        {"bonusScore", "generatedCrowdCap", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"}, "");
+    root.Object();
+    root.OnlyFields(
+        {"bonusScore", "generatedCrowdCap", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"});
     GameConfig config;
-    const json& bonus = Require(root, "bonusScore", "bonusScore");
-    if (!bonus.is_array()) throw ConfigError{"bonusScore", "must be a list of numbers, got " + Quote(bonus)};
-    if (bonus.size() != GameConfig::kBonusScoreCount)
-        throw ConfigError{"bonusScore", "must hold " + std::to_string(GameConfig::kBonusScoreCount) +
-                                            " entries (one per stair step), found " +
-                                            std::to_string(bonus.size())};
-    for (size_t i = 0; i < bonus.size(); ++i)
-        config.bonusScore[i] = ReadInt(bonus[i], "bonusScore[" + std::to_string(i) + "]", 0, kMaxBonusScore);
-    if (root.contains("generatedCrowdCap"))
-        config.generatedCrowdCap = ReadInt(root["generatedCrowdCap"], "generatedCrowdCap",
-                                           kMinGeneratedCrowdCap, GameConfig::kMaxGeneratedCrowdCap);
-    config.ads = ReadAds(Require(root, "ads", "ads"));
-    config.androidStoreUrl =
-        ReadAddress(Require(root, "androidStoreUrl", "androidStoreUrl"), "androidStoreUrl");
-    config.iosStoreUrl = ReadAddress(Require(root, "iosStoreUrl", "iosStoreUrl"), "iosStoreUrl");
-    config.privacyPolicyUrl =
-        ReadAddress(Require(root, "privacyPolicyUrl", "privacyPolicyUrl"), "privacyPolicyUrl");
+    const JsonAt bonus = root.Required("bonusScore");
+    const std::size_t count = bonus.Array("an array of coin amounts");
+    if (count != GameConfig::kBonusScoreCount)
+        bonus.Refuse("holds " + std::to_string(count) + " entries, expected " +
+                     std::to_string(GameConfig::kBonusScoreCount) + " (one per stair step)");
+    for (std::size_t i = 0; i < count; ++i) config.bonusScore[i] = bonus.IntAt(i, 0, kMaxBonusScore);
+    if (std::optional<JsonAt> cap = root.Optional("generatedCrowdCap"))
+        config.generatedCrowdCap = cap->Int(kMinGeneratedCrowdCap, GameConfig::kMaxGeneratedCrowdCap);
+    config.ads = ReadAds(root.Required("ads"));
+    config.androidStoreUrl = ReadAddress(root.Required("androidStoreUrl"));
+    config.iosStoreUrl = ReadAddress(root.Required("iosStoreUrl"));
+    config.privacyPolicyUrl = ReadAddress(root.Required("privacyPolicyUrl"));
     return config;
-}
-
-std::string Describe(const std::string& fileName, const ConfigError& e)
-{
-    if (e.field.empty()) return fileName + ": the document " + e.what;
-    return fileName + ": field '" + e.field + "' " + e.what;
 }
 
 } // namespace
@@ -167,26 +99,12 @@ std::string Describe(const std::string& fileName, const ConfigError& e)
 GameConfigResult ParseGameConfig(std::string_view text, const std::string& fileName)
 {
     GameConfigResult result;
-    json root;
-    try {
-        // Stop deep nesting while parsing: copying such a document could overflow the stack.
-        json::parser_callback_t limitDepth = [](int depth, json::parse_event_t, json&) {
-            if (depth > kMaxDepth) throw ConfigError{"", "is nested too deeply"};
-            return true;
-        };
-        root = json::parse(text.begin(), text.end(), limitDepth);
-    } catch (const json::exception& e) {
-        result.error = fileName + ": not valid JSON: " + e.what();
-        return result;
-    } catch (const ConfigError& e) {
-        result.error = Describe(fileName, e);
+    JsonDocument document = ParseJsonText(text, fileName, kMaxDepth);
+    if (!document.ok()) {
+        result.error = document.error;
         return result;
     }
-    try {
-        result.config = Read(root);
-    } catch (const ConfigError& e) {
-        result.error = Describe(fileName, e);
-    }
+    result.error = CheckJson(fileName, [&] { result.config = Read(JsonAt(*document.json)); });
     return result;
 }
 

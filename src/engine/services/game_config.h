@@ -45,7 +45,7 @@ struct GameConfig
 struct GameConfigResult
 {
     std::optional<GameConfig> config;
-    std::string error; // "FILE: field 'x': what is wrong"; empty on success
+    std::string error; // "FILE: /json/pointer: what is wrong"; empty on success
     explicit operator bool() const { return config.has_value(); }
 };
 

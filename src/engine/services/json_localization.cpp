@@ -2,10 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/io/file_reader.h"
+#include "engine/io/json_check.h"
 #include "engine/prefs/prefs.h"
 #include "engine/services/asset_path.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -18,29 +17,6 @@ const std::vector<std::string>& Supported()
 {
     static const std::vector<std::string> codes = {"en", "fr", "de", "es"};
     return codes;
-}
-
-// A word id as one JSON pointer token ("~" and "/" escaped), for naming a field in a message.
-std::string EscapePointer(const std::string& id)
-{
-    std::string out;
-    for (char c : id) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
-// Keeps one message to one readable line whatever the file holds.
-std::string Shortened(std::string text)
-{
-    constexpr std::size_t kShown = 200;
-    if (text.size() > kShown) text = text.substr(0, kShown) + "...";
-    return text;
 }
 
 bool IsSupported(std::string_view code)
@@ -92,42 +68,23 @@ std::optional<std::map<std::string, std::string>> JsonLocalization::LoadTable(co
 std::optional<std::map<std::string, std::string>>
 JsonLocalization::ParseTable(std::string_view text, const std::string& path, std::string& error)
 {
-    using nlohmann::json;
     // A table is one flat object; anything nested deeper is cut off while parsing, since copying or
     // destroying a deeply nested value recurses once per level and a hostile file would overflow the
     // stack.
-    bool tooDeep = false;
-    auto limitDepth = [&tooDeep](int depth, json::parse_event_t, json&) {
-        if (depth <= kMaxDepth) return true;
-        tooDeep = true;
-        return false;
-    };
-    json root;
-    try {
-        root = json::parse(text, limitDepth);
-    } catch (const json::exception& e) {
-        error = path + ": not valid JSON: " + Shortened(e.what());
-        return std::nullopt;
-    }
-    if (tooDeep) {
-        error = path + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        error = path + ": the document must hold one object mapping word ids to texts, found " +
-                std::string(root.type_name());
+    JsonDocument document = ParseJsonText(text, path, kMaxDepth);
+    if (!document.ok()) {
+        error = document.error;
         return std::nullopt;
     }
     std::map<std::string, std::string> table;
-    for (auto& [id, value] : root.items()) {
-        if (!value.is_string()) {
-            // The value itself is never printed: it may be megabytes of nesting or text.
-            error = path + ": " + Shortened("/" + EscapePointer(id)) + ": expected a string, found " +
-                    std::string(value.type_name());
-            return std::nullopt;
-        }
-        table.emplace(id, value.get<std::string>());
-    }
+    error = CheckJson(path, [&] {
+        const JsonAt root(*document.json);
+        root.Object("one object mapping word ids to texts");
+        // The value itself is never printed whole: it may be megabytes of nesting or text.
+        for (const auto& [id, value] : document.json->items())
+            table.emplace(id, JsonAt(value, JsonChild({}, id)).String());
+    });
+    if (!error.empty()) return std::nullopt;
     return table;
 }
 
