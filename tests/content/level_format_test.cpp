@@ -128,9 +128,9 @@ TEST(LevelFormat, RefusesBrokenCopiesNamingFileAndPath)
          "no object is named \"Soldiers Parent\""},
         {"slash in a name", set("/objects/5/name", "A/B"), "/objects/5/name", "may not contain '/'"},
         {"bad terrain record", set("/levelData/meshGridsDatas/3/map", json::array({1, 0})),
-         "mesh grid 3 (levelData.meshGridsDatas[3].map)", "holds 2 values, expected 441"},
+         "/levelData/meshGridsDatas/3/map", "holds 2 values, expected 441"},
         {"terrain setting of the wrong type", set("/levelData/terrainSettings/gridSize", "21"),
-         "levelData.terrainSettings.gridSize", "expected an integer"},
+         "/levelData/terrainSettings/gridSize", "expected an integer from 1 to 256, found the string \"21\""},
         {"newer format", set("/format", 2), "/format", "expected 1"},
         {"layout that is not an object", [](json& j) { j = json::array(); }, "/", "expected an object"},
     };

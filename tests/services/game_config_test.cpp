@@ -65,36 +65,38 @@ TEST(GameConfig, ErrorsNameTheFileAndTheField)
         std::function<void(json&)> damage;
     };
     const Case cases[] = {
-        {"field 'bonusScore' is missing", [](json& j) { j.erase("bonusScore"); }},
-        {"field 'bonusScore' must hold 10 entries", [](json& j) { j["bonusScore"].erase(9); }},
-        {"field 'bonusScore[3]' must be a whole number", [](json& j) { j["bonusScore"][3] = 2.5; }},
-        {"field 'bonusScore[0]' must be from 0", [](json& j) { j["bonusScore"][0] = -5; }},
-        {"field 'bonusScore[1]' must be a whole number", [](json& j) { j["bonusScore"][1] = 1e30; }},
-        {"field 'bonusScore[2]' must be from 0",
+        {"/bonusScore: missing", [](json& j) { j.erase("bonusScore"); }},
+        {"/bonusScore: holds 9 entries, expected 10", [](json& j) { j["bonusScore"].erase(9); }},
+        {"/bonusScore/3: expected an integer from 0 to 1000000, found 2.5", [](json& j) { j["bonusScore"][3] = 2.5; }},
+        {"/bonusScore/0: expected an integer from 0 to 1000000, found -5", [](json& j) { j["bonusScore"][0] = -5; }},
+        {"/bonusScore/1: expected an integer from 0 to 1000000, found 1e+30", [](json& j) { j["bonusScore"][1] = 1e30; }},
+        {"/bonusScore/2: expected an integer from 0 to 1000000, found 18446744073709551615",
          [](json& j) { j["bonusScore"][2] = 18446744073709551615ull; }},
-        {"field 'ads.interstitialFrequency' must be from 0",
+        {"/ads/interstitialFrequency: expected an integer from 0 to 1000, found -1",
          [](json& j) { j["ads"]["interstitialFrequency"] = -1; }},
-        {"field 'generatedCrowdCap' must be from 20 to 100000", [](json& j) { j["generatedCrowdCap"] = 5; }},
-        {"field 'generatedCrowdCap' must be a whole number", [](json& j) { j["generatedCrowdCap"] = "600"; }},
-        {"field 'ads.androidInterstitialID' must not be empty",
+        {"/generatedCrowdCap: expected an integer from 20 to 100000, found 5",
+         [](json& j) { j["generatedCrowdCap"] = 5; }},
+        {"/generatedCrowdCap: expected an integer from 20 to 100000, found the string \"600\"",
+         [](json& j) { j["generatedCrowdCap"] = "600"; }},
+        {"/ads/androidInterstitialID: must not be empty",
          [](json& j) { j["ads"]["androidInterstitialID"] = ""; }},
-        {"field 'ads.iosGameID' is missing", [](json& j) { j["ads"].erase("iosGameID"); }},
-        {"field 'ads.androidRewardedVideoID' must differ from the interstitial ids",
+        {"/ads/iosGameID: missing", [](json& j) { j["ads"].erase("iosGameID"); }},
+        {"/ads/androidRewardedVideoID: must differ from the interstitial ids",
          [](json& j) { j["ads"]["androidRewardedVideoID"] = "i"; }},
-        {"field 'ads.bannerPosition' must be \"TOP\" or \"BOTTOM\"",
+        {"/ads/bannerPosition: expected \"TOP\" or \"BOTTOM\", found 1",
          [](json& j) { j["ads"]["bannerPosition"] = 1; }},
-        {"field 'ads.interstitialFrequncy' is not a known setting",
+        {"/ads/interstitialFrequncy: unknown field",
          [](json& j) { j["ads"]["interstitialFrequncy"] = 2; }},
-        {"field 'privacyPolicyUrl' must be an https:// address",
+        {"/privacyPolicyUrl: expected an https:// address",
          [](json& j) { j["privacyPolicyUrl"] = "http://example.com"; }},
-        {"field 'androidStoreUrl' must be an https:// address",
+        {"/androidStoreUrl: expected an https:// address",
          [](json& j) { j["androidStoreUrl"] = "market://details?id=x"; }},
-        {"field 'iosStoreUrl' must be an https:// address", [](json& j) { j["iosStoreUrl"] = "https://"; }},
-        {"field 'privacyPolicyUrl' must be an https:// address",
+        {"/iosStoreUrl: expected an https:// address", [](json& j) { j["iosStoreUrl"] = "https://"; }},
+        {"/privacyPolicyUrl: expected an https:// address",
          [](json& j) { j["privacyPolicyUrl"] = "https://a.com/ x"; }},
-        {"field 'privacyPolicyUrl' must be an https:// address",
+        {"/privacyPolicyUrl: expected an https:// address",
          [](json& j) { j["privacyPolicyUrl"] = "-https://a.com"; }},
-        {"the document must hold a JSON object", [](json& j) { j = json::array(); }},
+        {"/: expected an object, found an array", [](json& j) { j = json::array(); }},
     };
     for (const Case& c : cases) {
         json j = ValidConfig();
@@ -109,10 +111,10 @@ TEST(GameConfig, ErrorsNameTheFileAndTheField)
 TEST(GameConfig, UnreadableOrMalformedFilesAreErrorsToo)
 {
     EXPECT_NE(
-        engine::ParseGameConfig("{\"bonusScore\": [1,", "cfg.json").error.find("cfg.json: not valid JSON"),
+        engine::ParseGameConfig("{\"bonusScore\": [1,", "cfg.json").error.find("cfg.json: /: not valid JSON"),
         std::string::npos);
     EXPECT_NE(engine::ParseGameConfig(std::string(5000, '[') + std::string(5000, ']'), "cfg.json")
-                  .error.find("nested too deeply"),
+                  .error.find("nested more than 16 levels deep"),
               std::string::npos);
     EXPECT_NE(engine::LoadGameConfig("/nonexistent/config.json")
                   .error.find("/nonexistent/config.json: no such file"),

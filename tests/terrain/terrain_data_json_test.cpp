@@ -73,68 +73,68 @@ TEST(TerrainDataJson, RefusesALayoutWithOneMessageNamingFileMeshGridAndPath)
     const Case cases[] = {
         {"too few records",
          [](json& j) { j["meshGridsDatas"].erase(1); },
-         {"levelData.meshGridsDatas", "holds 1 records", "needs 2"}},
+         {": /meshGridsDatas: holds 1 records", "needs 2"}},
         {"records not an array",
          [](json& j) { j["meshGridsDatas"] = 3; },
-         {"levelData.meshGridsDatas", "an array"}},
+         {": /meshGridsDatas: expected an array, found 3"}},
         {"record not an object",
          [](json& j) { j["meshGridsDatas"][1] = "sand"; },
-         {"mesh grid 1", "levelData.meshGridsDatas[1]"}},
+         {": /meshGridsDatas/1: expected an object, found the string \"sand\""}},
         {"short map",
          [](json& j) { j["meshGridsDatas"][0]["map"].erase(0); },
-         {"mesh grid 0", "levelData.meshGridsDatas[0].map", "holds 8 values, expected 9"}},
+         {": /meshGridsDatas/0/map: holds 8 values, expected 9"}},
         {"long field in the second record",
          [](json& j) { j["meshGridsDatas"][1]["metaPercents"] = json(std::vector<float>(10, 0.0f)); },
-         {"mesh grid 1", "levelData.meshGridsDatas[1].metaPercents", "expected 9"}},
+         {": /meshGridsDatas/1/metaPercents: holds 10 values, expected 9"}},
         {"map value 2",
          [](json& j) { j["meshGridsDatas"][0]["map"][4] = 2; },
-         {"mesh grid 0", "levelData.meshGridsDatas[0].map[4]", "is 2"}},
-        {"map value -1", [](json& j) { j["meshGridsDatas"][0]["map"][0] = -1; }, {"map[0]", "is -1"}},
+         {": /meshGridsDatas/0/map/4: expected 0 (dug) or 1 (sand), found 2"}},
+        {"map value -1", [](json& j) { j["meshGridsDatas"][0]["map"][0] = -1; }, {"/map/0: ", "found -1"}},
         {"map value huge",
          [](json& j) { j["meshGridsDatas"][0]["map"][1] = 18446744073709551615ull; },
-         {"map[1]"}},
+         {"/map/1: "}},
         {"map value fractional",
          [](json& j) { j["meshGridsDatas"][0]["map"][2] = 0.5; },
-         {"map[2]", "is 0.5"}},
-        {"map value 1e30", [](json& j) { j["meshGridsDatas"][0]["map"][3] = 1e30; }, {"map[3]"}},
+         {"/map/2: ", "found 0.5"}},
+        {"map value 1e30", [](json& j) { j["meshGridsDatas"][0]["map"][3] = 1e30; }, {"/map/3: "}},
         {"percent a string",
          [](json& j) { j["meshGridsDatas"][0]["xPercents"][5] = "half"; },
-         {"mesh grid 0", "xPercents[5]", "a string"}},
+         {": /meshGridsDatas/0/xPercents/5: expected a number", "found the string \"half\""}},
         {"field beyond float",
          [](json& j) { j["meshGridsDatas"][0]["metaPercents"][6] = 1e300; },
-         {"metaPercents[6]", "float"}},
+         {"/metaPercents/6: ", "float"}},
         {"percents an object",
          [](json& j) { j["meshGridsDatas"][0]["yPercents"] = json::object(); },
-         {"yPercents", "an object"}},
+         {"/yPercents: ", "found an object"}},
         {"no settings",
          [](json& j) { j.erase("terrainSettings"); },
-         {"levelData.terrainSettings", "missing"}},
+         {": /terrainSettings: missing"}},
         {"grid size zero",
          [](json& j) { j["terrainSettings"]["gridSize"] = 0; },
-         {"levelData.terrainSettings.gridSize", "is 0"}},
+         {": /terrainSettings/gridSize: expected an integer from 1 to 256, found 0"}},
         {"grid size absurd",
          [](json& j) { j["terrainSettings"]["gridSize"] = 100000; },
-         {"gridSize", "100000"}},
+         {"/gridSize: ", "100000"}},
         {"grid size fractional",
          [](json& j) { j["terrainSettings"]["gridSize"] = 21.5; },
-         {"gridSize", "integer"}},
+         {"/gridSize: ", "integer"}},
         {"columns negative",
          [](json& j) { j["terrainSettings"]["xSubdivisions"] = -3; },
-         {"xSubdivisions", "-3"}},
+         {"/xSubdivisions: ", "-3"}},
         {"rows missing",
          [](json& j) { j["terrainSettings"].erase("ySubdivisions"); },
-         {"ySubdivisions", "missing"}},
-        {"scale negative", [](json& j) { j["terrainSettings"]["gridScale"] = -0.5; }, {"gridScale"}},
+         {"/ySubdivisions: missing"}},
+        {"scale negative", [](json& j) { j["terrainSettings"]["gridScale"] = -0.5; }, {"/gridScale: expected a number above 0"}},
         {"scale a string",
          [](json& j) { j["terrainSettings"]["gridScale"] = "0.5"; },
-         {"gridScale", "a number"}},
+         {"/gridScale: ", "a number"}},
         {"layout too big",
          [](json& j) {
              j["terrainSettings"]["xSubdivisions"] = 1000;
              j["terrainSettings"]["ySubdivisions"] = 1000;
          },
-         {"levelData.terrainSettings", "tiles"}},
-        {"not an object", [](json& j) { j = json::array(); }, {"levelData", "an array"}},
+         {": /terrainSettings: is unusable", "tiles"}},
+        {"not an object", [](json& j) { j = json::array(); }, {": /: expected an object, found an array"}},
     };
     for (const Case& c : cases) {
         ScopedQuietLog quiet;
@@ -146,7 +146,7 @@ TEST(TerrainDataJson, RefusesALayoutWithOneMessageNamingFileMeshGridAndPath)
         for (const std::string& piece : c.expected)
             EXPECT_NE(read.error.find(piece), std::string::npos)
                 << c.what << ": '" << piece << "' in " << read.error;
-        EXPECT_EQ(engine::Log::ErrorCount(), 1) << c.what;
+        EXPECT_EQ(engine::Log::ErrorCount(), 0) << c.what << ": the caller reports the message, once";
     }
 }
 
@@ -156,20 +156,23 @@ TEST(TerrainDataJson, RefusesTextThatIsNotJsonOrNestedTooDeeply)
     {
         const char* what;
         std::string text;
-        const char* expected;
+        std::string expected;
     };
+    // The 65th array inside each other is refused at its own place: 64 "/0" steps in.
+    std::string sixtyFifth;
+    for (int i = 0; i < 64; ++i) sixtyFifth += "/0";
     const Case cases[] = {
-        {"truncated", Sound().dump().substr(0, 40), "not valid JSON"},
-        {"empty", "", "not valid JSON"},
-        {"deep", std::string(1000, '[') + std::string(1000, ']'), "nested"},
+        {"truncated", Sound().dump().substr(0, 40), ": /: not valid JSON"},
+        {"empty", "", ": /: not valid JSON"},
+        {"deep", std::string(1000, '[') + std::string(1000, ']'), ": " + sixtyFifth + ": nested more than 64 levels deep"},
     };
     for (const Case& c : cases) {
         ScopedQuietLog quiet;
         TerrainDataReadResult read = TerrainDataJson::ReadText(c.text, kFile);
         EXPECT_FALSE(read.ok()) << c.what;
         EXPECT_NE(read.error.find(c.expected), std::string::npos) << c.what << ": " << read.error;
-        EXPECT_NE(read.error.find(kFile), std::string::npos) << c.what;
-        EXPECT_EQ(engine::Log::ErrorCount(), 1) << c.what;
+        EXPECT_EQ(read.error.rfind(kFile, 0), 0u) << c.what;
+        EXPECT_EQ(engine::Log::ErrorCount(), 0) << c.what;
     }
 }
 
@@ -180,7 +183,7 @@ TEST(TerrainDataJson, AcceptsRecordsThatLeaveOutArraysOrAreBeyondTheLayout)
     j["meshGridsDatas"][0].erase("yPercents");
     j["meshGridsDatas"][1]["map"] = nullptr;
     j["meshGridsDatas"].push_back(json::object()); // a third record for a 2 x 1 layout: kept, unused
-    TerrainDataReadResult read = TerrainDataJson::Read(j, kFile, "levels[3].levelData");
+    TerrainDataReadResult read = TerrainDataJson::Read(j, kFile, "/levels/3/levelData");
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.data->meshGridsDatas.size(), 3u);
     EXPECT_TRUE(read.data->meshGridsDatas[0].HasMap());
@@ -188,7 +191,7 @@ TEST(TerrainDataJson, AcceptsRecordsThatLeaveOutArraysOrAreBeyondTheLayout)
     EXPECT_FALSE(read.data->meshGridsDatas[1].HasMap());
 
     j["meshGridsDatas"][2]["map"] = {1};
-    TerrainDataReadResult bad = TerrainDataJson::Read(j, kFile, "levels[3].levelData");
-    EXPECT_NE(bad.error.find("mesh grid 2 (levels[3].levelData.meshGridsDatas[2].map)"), std::string::npos)
+    TerrainDataReadResult bad = TerrainDataJson::Read(j, kFile, "/levels/3/levelData");
+    EXPECT_EQ(bad.error, std::string(kFile) + ": /levels/3/levelData/meshGridsDatas/2/map: holds 1 values, expected 9 (gridSize squared)")
         << bad.error;
 }
