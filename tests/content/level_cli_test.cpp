@@ -70,6 +70,34 @@ TEST(LevelCommandLine, CheckLevelsPrintsOneLinePerProblemAndFails)
         << second;
 }
 
+// A bad terrain value was once printed twice: a log line on stderr from the terrain reader and the
+// problem line on stdout. The check prints it once, on stdout.
+TEST(LevelCommandLine, CheckLevelsPrintsATerrainProblemOnceOnStdoutOnly)
+{
+    TempFolder levels;
+    nlohmann::json bad = nlohmann::json::parse(Sample());
+    bad["levelData"]["terrainSettings"]["gridSize"] = "21";
+    std::ofstream(levels.path / "01-bad-terrain.json") << bad.dump();
+    const fs::path errors = levels.path / "stderr.txt";
+    // Both streams apart: stdout through the pipe, stderr into a file.
+    const std::string command = std::string(SANDMARCH_BINARY) + " --check-levels --levels " +
+                                levels.path.string() + " 2>" + errors.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string out;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+    EXPECT_EQ(out, (levels.path / "01-bad-terrain.json").string() +
+                           ": /levelData/terrainSettings/gridSize: expected an integer from 1 to 256, found the "
+                           "string \"21\"\n");
+    std::ifstream in(errors);
+    std::stringstream stderrText;
+    stderrText << in.rdbuf();
+    EXPECT_EQ(stderrText.str().find("gridSize"), std::string::npos) << stderrText.str();
+}
+
 TEST(LevelCommandLine, CheckLevelsSummarisesAGoodFolder)
 {
     TempFolder levels;
