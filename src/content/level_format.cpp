@@ -27,7 +27,12 @@ using engine::JsonChild;
     throw engine::JsonProblem{pointer, std::move(what)};
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+// A name from the file in a message, cut short: a megabyte prefab name must not become a megabyte line.
+std::string Quoted(std::string_view s)
+{
+    constexpr std::size_t kShown = 40;
+    return "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
+}
 
 glm::vec3 ReadVector(const JsonAt& v, double min, double max)
 {
@@ -53,7 +58,8 @@ std::string ReadName(const JsonAt& v)
     const std::string& name = v.String();
     if (name.empty()) v.Refuse("expected a name, found an empty string");
     if (name.size() > LevelFormat::kMaxNameLength)
-        v.Refuse("a name of at most " + std::to_string(LevelFormat::kMaxNameLength) + " characters is expected");
+        v.Refuse("a name of at most " + std::to_string(LevelFormat::kMaxNameLength) +
+                 " characters is expected");
     if (name.find('/') != std::string::npos)
         v.Refuse("a name may not contain '/' (the game looks objects up by paths of names)");
     return name;
@@ -131,7 +137,8 @@ private:
         level.Object();
         level.OnlyFields({"enemyCharacter", "enemyParentsThatTriggerLevelComplete", "boss", "comment"});
         int maxLook = enemyCharacters_ > 0 ? enemyCharacters_ - 1 : LevelFormat::kMaxEnemyCharacter;
-        level_.enemyCharacter = level.Required("enemyCharacter", "the index of the enemies' look").Int(0, maxLook);
+        level_.enemyCharacter =
+            level.Required("enemyCharacter", "the index of the enemies' look").Int(0, maxLook);
         const JsonAt groups = level.Required("enemyParentsThatTriggerLevelComplete",
                                              "the names of the enemy groups (may be empty)");
         const size_t count = groups.Array("an array of object names");
@@ -183,7 +190,8 @@ private:
     void ReadObject(const JsonAt& o)
     {
         o.Object();
-        o.OnlyFields({"prefab", "name", "tag", "position", "rotation", "scale", "parent", "params", "comment"});
+        o.OnlyFields(
+            {"prefab", "name", "tag", "position", "rotation", "scale", "parent", "params", "comment"});
         PlacedObject placed;
         placed.jsonPath = o.pointer();
         const JsonAt prefab = o.Required("prefab", "every object names its prefab");
@@ -192,7 +200,8 @@ private:
         if (!def || !def->root) {
             std::string hint = prefabs_.CaseInsensitiveMatch(placed.prefab);
             prefab.Refuse("unknown prefab " + Quoted(placed.prefab) +
-                          (hint.empty() ? "; docs/levels.md lists the prefabs" : "; did you mean " + Quoted(hint) + "?"));
+                          (hint.empty() ? "; docs/levels.md lists the prefabs"
+                                        : "; did you mean " + Quoted(hint) + "?"));
         }
         const engine::Transform& pose = def->root->transform();
         placed.name = def->root->name;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-using nlohmann::json;
 using engine::JsonAt;
+using nlohmann::json;
 
 namespace {
 
@@ -25,17 +25,19 @@ TerrainSettings ReadSettings(const JsonAt& levelData)
     const JsonAt scale = s.Required("gridScale");
     const std::string expected =
         "a number above 0 and at most " + std::to_string(static_cast<int>(TerrainSettings::kMaxGridScale));
-    settings.gridScale = static_cast<float>(scale.Number(0.0, double{TerrainSettings::kMaxGridScale}, expected));
+    settings.gridScale =
+        static_cast<float>(scale.Number(0.0, double{TerrainSettings::kMaxGridScale}, expected));
     // A positive value too small for a float reads as 0.
-    if (settings.gridScale <= 0.0f) scale.Refuse("expected " + expected + ", found " + engine::DescribeJson(scale.value()));
+    if (settings.gridScale <= 0.0f)
+        scale.Refuse("expected " + expected + ", found " + engine::DescribeJson(scale.value()));
     if (std::string e = settings.Validate(); !e.empty()) s.Refuse("is unusable: " + e);
     return settings;
 }
 
 // A flat array of gridSize^2 values, or nothing when the record leaves it out (untouched).
 template <class T, class ReadOne>
-void ReadArray(const JsonAt& record, const char* key, size_t tiles, std::shared_ptr<const std::vector<T>>& out,
-               ReadOne readOne)
+void ReadArray(const JsonAt& record, const char* key, size_t tiles,
+               std::shared_ptr<const std::vector<T>>& out, ReadOne readOne)
 {
     std::optional<JsonAt> field = record.Optional(key);
     if (!field || field->value().is_null()) return;
@@ -104,8 +106,8 @@ TerrainDataReadResult TerrainDataJson::Read(const json& levelData, std::string_v
                                             std::string_view jsonPointer)
 {
     TerrainDataReadResult result;
-    result.error =
-        engine::CheckJson(fileName, [&] { result.data = Check(JsonAt(levelData, std::string(jsonPointer))); });
+    result.error = engine::CheckJson(
+        fileName, [&] { result.data = Check(JsonAt(levelData, std::string(jsonPointer))); });
     return result;
 }
 

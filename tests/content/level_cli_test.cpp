@@ -90,8 +90,8 @@ TEST(LevelCommandLine, CheckLevelsPrintsATerrainProblemOnceOnStdoutOnly)
     const int status = pclose(pipe);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_EQ(out, (levels.path / "01-bad-terrain.json").string() +
-                           ": /levelData/terrainSettings/gridSize: expected an integer from 1 to 256, found the "
-                           "string \"21\"\n");
+                       ": /levelData/terrainSettings/gridSize: expected an integer from 1 to 256, found the "
+                       "string \"21\"\n");
     std::ifstream in(errors);
     std::stringstream stderrText;
     stderrText << in.rdbuf();

@@ -155,7 +155,8 @@ TEST_F(LevelLoader_Folder, RefusedFilesAreLeftOutAndLoggedOnce)
         << loaded.problems[0];
     EXPECT_NE(loaded.problems[1].find("02-bad-param.json: /objects/2/params/amount:"), std::string::npos)
         << loaded.problems[1];
-    EXPECT_NE(loaded.problems[2].find("03-bad-terrain.json: /levelData/meshGridsDatas/0/map: holds 1 values"), std::string::npos)
+    EXPECT_NE(loaded.problems[2].find("03-bad-terrain.json: /levelData/meshGridsDatas/0/map: holds 1 values"),
+              std::string::npos)
         << loaded.problems[2];
     // One error per refused layout, whichever reader found the fault; a warning for the stray file.
     EXPECT_EQ(engine::Log::ErrorCount(), 2);

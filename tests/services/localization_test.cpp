@@ -138,9 +138,9 @@ TEST(Localization, ADamagedTableFallsBackToEnglishWithAnErrorNamingTheFile)
     EXPECT_EQ(l.GetText("menu_play"), "PLAY");
     EXPECT_EQ(l.language(), "en");
     ASSERT_FALSE(log.lines.empty());
-    EXPECT_NE(log.lines[0].message.find((dir / "fr.json").string() +
-                                        ": /menu_play: expected a string, found 3"),
-              std::string::npos)
+    EXPECT_NE(
+        log.lines[0].message.find((dir / "fr.json").string() + ": /menu_play: expected a string, found 3"),
+        std::string::npos)
         << log.lines[0].message;
     fs::remove_all(dir);
 }
@@ -168,7 +168,8 @@ TEST(Localization, HostileTablesAreRefusedWithAShortMessage)
         {"huge number", R"({"menu_play": )" + std::string(100000, '1') + "}", "number overflow"},
         {"slash and tilde in the id", R"({"a/b~c": 1})", "/a~1b~0c: expected a string, found 1"},
         {"null value", R"({"menu_play": null})", "/menu_play: expected a string, found null"},
-        {"array document", R"(["menu_play"])", "/: expected one object mapping word ids to texts, found an array"},
+        {"array document", R"(["menu_play"])",
+         "/: expected one object mapping word ids to texts, found an array"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -106,9 +106,7 @@ TEST(TerrainDataJson, RefusesALayoutWithOneMessageNamingFileMeshGridAndPath)
         {"percents an object",
          [](json& j) { j["meshGridsDatas"][0]["yPercents"] = json::object(); },
          {"/yPercents: ", "found an object"}},
-        {"no settings",
-         [](json& j) { j.erase("terrainSettings"); },
-         {": /terrainSettings: missing"}},
+        {"no settings", [](json& j) { j.erase("terrainSettings"); }, {": /terrainSettings: missing"}},
         {"grid size zero",
          [](json& j) { j["terrainSettings"]["gridSize"] = 0; },
          {": /terrainSettings/gridSize: expected an integer from 1 to 256, found 0"}},
@@ -124,7 +122,9 @@ TEST(TerrainDataJson, RefusesALayoutWithOneMessageNamingFileMeshGridAndPath)
         {"rows missing",
          [](json& j) { j["terrainSettings"].erase("ySubdivisions"); },
          {"/ySubdivisions: missing"}},
-        {"scale negative", [](json& j) { j["terrainSettings"]["gridScale"] = -0.5; }, {"/gridScale: expected a number above 0"}},
+        {"scale negative",
+         [](json& j) { j["terrainSettings"]["gridScale"] = -0.5; },
+         {"/gridScale: expected a number above 0"}},
         {"scale a string",
          [](json& j) { j["terrainSettings"]["gridScale"] = "0.5"; },
          {"/gridScale: ", "a number"}},
@@ -164,7 +164,8 @@ TEST(TerrainDataJson, RefusesTextThatIsNotJsonOrNestedTooDeeply)
     const Case cases[] = {
         {"truncated", Sound().dump().substr(0, 40), ": /: not valid JSON"},
         {"empty", "", ": /: not valid JSON"},
-        {"deep", std::string(1000, '[') + std::string(1000, ']'), ": " + sixtyFifth + ": nested more than 64 levels deep"},
+        {"deep", std::string(1000, '[') + std::string(1000, ']'),
+         ": " + sixtyFifth + ": nested more than 64 levels deep"},
     };
     for (const Case& c : cases) {
         ScopedQuietLog quiet;
@@ -192,6 +193,8 @@ TEST(TerrainDataJson, AcceptsRecordsThatLeaveOutArraysOrAreBeyondTheLayout)
 
     j["meshGridsDatas"][2]["map"] = {1};
     TerrainDataReadResult bad = TerrainDataJson::Read(j, kFile, "/levels/3/levelData");
-    EXPECT_EQ(bad.error, std::string(kFile) + ": /levels/3/levelData/meshGridsDatas/2/map: holds 1 values, expected 9 (gridSize squared)")
+    EXPECT_EQ(bad.error,
+              std::string(kFile) +
+                  ": /levels/3/levelData/meshGridsDatas/2/map: holds 1 values, expected 9 (gridSize squared)")
         << bad.error;
 }

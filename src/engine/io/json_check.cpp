@@ -39,7 +39,8 @@ public:
             NextElement();
             frames_.push_back({event == json::parse_event_t::array_start, 0, {}});
             if (static_cast<int>(frames_.size()) > maxDepth_)
-                throw JsonProblem{Pointer(), "nested more than " + std::to_string(maxDepth_) + " levels deep"};
+                throw JsonProblem{Pointer(),
+                                  "nested more than " + std::to_string(maxDepth_) + " levels deep"};
             break;
         case json::parse_event_t::object_end:
         case json::parse_event_t::array_end:
@@ -116,7 +117,8 @@ std::string ParseErrorText(const json::exception& e)
 {
     std::string what = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 7: ..." without the tag.
-    if (std::size_t close = what.find("] "); what.starts_with("[json.exception") && close != std::string::npos)
+    if (std::size_t close = what.find("] ");
+        what.starts_with("[json.exception") && close != std::string::npos)
         what = what.substr(close + 2);
     // The parser quotes the last token it read, which may be a whole line of junk.
     constexpr std::size_t kShown = 200;

@@ -39,8 +39,8 @@ AdConfig ReadAds(const JsonAt& ads)
 {
     ads.Object();
     ads.OnlyFields({"androidGameID", "iosGameID", "androidBannerID", "iosBannerID", "androidInterstitialID",
-                    "iosInterstitialID", "androidRewardedVideoID", "iosRewardedVideoID", "interstitialFrequency",
-                    "testMode", "enableBanner", "bannerPosition"});
+                    "iosInterstitialID", "androidRewardedVideoID", "iosRewardedVideoID",
+                    "interstitialFrequency", "testMode", "enableBanner", "bannerPosition"});
     AdConfig c;
     auto id = [&](const char* key) { return ReadId(ads.Required(key)); };
     c.androidGameID = id("androidGameID");
