@@ -5,14 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <map>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -30,7 +26,7 @@ using engine::JsonChild;
 // A name from the file in a message, cut short: a megabyte prefab name must not become a megabyte line.
 std::string Quoted(std::string_view s)
 {
-    constexpr std::size_t kShown = 40;
+    constexpr std::size_t kShown = LevelFormat::kMaxNameLength; // an accepted name shows whole
     return "\"" + std::string(s.substr(0, kShown)) + (s.size() > kShown ? "...\"" : "\"");
 }
 
