@@ -45,7 +45,7 @@ engine::Ref<Level> GeneratedLevels::Layout(int number)
                               std::to_string(generated.goodPeak) + " soldiers through the good gates" +
                               (generated.bossHealth > 0 ? ", boss " + std::to_string(generated.bossHealth)
                                                         : std::string()));
-    } else if (!read.alreadyLogged) {
+    } else {
         // A refusal is remembered too, so it is logged once and not regenerated on every attempt.
         engine::Log::Error(kLogChannel, read.error + "; the generated layout is refused");
     }
