@@ -35,6 +35,8 @@ constexpr glm::vec4 kGold{0.95f, 0.76f, 0.20f, 1.0f};
 constexpr glm::vec4 kOutline{0.06f, 0.06f, 0.07f, 1.0f};
 constexpr glm::vec4 kBladeSteel{0.86f, 0.88f, 0.92f, 1.0f};
 constexpr glm::vec4 kBladeDisc{0.52f, 0.55f, 0.60f, 1.0f}; // darker than the teeth and the sand
+// The saw's mark on the sand is darker than the blade: a flat face lit from above washes out.
+constexpr glm::vec4 kMarkSteel{0.26f, 0.28f, 0.32f, 1.0f};
 constexpr glm::vec4 kWarningRed{0.86f, 0.12f, 0.10f, 1.0f};
 
 engine::MaterialPtr MakeMaterial(const char* name, bool transparent, bool lit)
@@ -243,6 +245,30 @@ MeshPtr PrefabModels::SawBlade(float radius)
         parts.push_back({tooth, At(at, {a + 20.0f, 0, 0}, {0.5f, 1.0f, 1.0f}), kBladeSteel});
     }
     return Combine("Saw Blade", WithOutlines(parts, 0.04f));
+}
+
+MeshPtr PrefabModels::SawMark(float radius)
+{
+    // Stacked a hundredth apart so the layers never fight each other; the whole mark is 0.04 thick.
+    std::vector<Part> parts;
+    parts.push_back({Primitives::Cylinder(radius * 0.76f, 0.02f, 20), At({0, 0.01f, 0}), kMarkSteel});
+    parts.push_back({Primitives::Cylinder(radius * 0.52f, 0.02f, 16), At({0, 0.02f, 0}), kWarningRed});
+    parts.push_back({Primitives::Cylinder(radius * 0.2f, 0.02f, 8), At({0, 0.03f, 0}), kBladeSteel});
+    // Teeth: flat triangles round the rim, each leaning along the turn like a ripsaw's hook. A cone
+    // squashed thin along Z and tipped onto its side points its apex along +Z, flat on the ground.
+    MeshPtr tooth = Cone(radius * 0.17f, radius * 0.3f, 4);
+    const int teeth = 12;
+    for (int i = 0; i < teeth; ++i) {
+        const float a = 360.0f * static_cast<float>(i) / teeth;
+        const float r = glm::radians(a);
+        // The dark rims' tips reach `radius` at most: 0.64 + 1.2 * 0.3.
+        const glm::vec3 at{radius * 0.64f * std::sin(r), 0.02f, radius * 0.64f * std::cos(r)};
+        // A larger dark tooth under each light one rims it, so the tips still show on pale sand.
+        parts.push_back(
+            {tooth, At(at - glm::vec3(0, 0.012f, 0), {90.0f, a + 25.0f, 0}, {1.3f, 1.2f, 0.12f}), kDark});
+        parts.push_back({tooth, At(at, {90.0f, a + 25.0f, 0}, {1.0f, 1.0f, 0.12f}), kBladeSteel});
+    }
+    return Combine("Saw Mark", parts);
 }
 
 MeshPtr PrefabModels::Mace(float length)

@@ -51,6 +51,9 @@ public:
     // A toothed saw blade turning about X (the blade stands in the YZ plane), centred on the origin,
     // outlined; steel with a red ring.
     static engine::MeshPtr SawBlade(float radius);
+    // The same saw laid flat on the XZ plane, 0.04 thick from y = 0, `radius` to its tooth tips, not
+    // outlined: a mark painted on the sand over a blade that stands edge-on to the camera.
+    static engine::MeshPtr SawMark(float radius);
     // A spiked ball on a chain hanging from the origin down to `length`, outlined.
     static engine::MeshPtr Mace(float length);
     static engine::MeshPtr Hammer(float length);

@@ -6,6 +6,7 @@
 #include "engine/core/animation_curve.h"
 #include "engine/render/primitives.h"
 #include "scenery/prop_rotator.h"
+#include "scenery/sand_mark.h"
 #include "scenery/simple_mover.h"
 
 #include <string>
@@ -279,18 +280,16 @@ GameObject& Saw(engine::Scene& t, GameObject& parent, glm::vec3 at, float radius
     return blade;
 }
 
-// A striped guard over the top of a blade that stands along the course: seen from behind such a
-// blade is edge-on, so the guard's red hood and the teeth before and behind it carry the shape.
-MeshPtr BladeGuard(float radius)
+// A blade that stands along the course is edge-on to the camera behind the crowd, so a flat toothed
+// disc painted on the sand over it, turning as the blade turns and riding with it, shows what waits
+// below. It is no wider than the blade's kill box is long, and it goes once that sand is dug.
+void SawMarkOnSand(engine::Scene& t, GameObject& saw, float killLength, float spin)
 {
-    std::vector<PM::Part> parts;
-    MeshPtr slat = Primitives::Cube({0.7f, 0.14f, radius * 0.5f});
-    for (int i = 0; i < 5; ++i) {
-        const float a = -60.0f + 30.0f * static_cast<float>(i);
-        parts.push_back(
-            {slat, PM::At({}, {a, 0, 0}) * PM::At({0, radius * 0.95f, 0}), i % 2 ? kWhite : kRed});
-    }
-    return PM::Combine("Blade Guard", PM::WithOutlines(parts, 0.035f));
+    GameObject& mark =
+        Part(t, saw, "Sand Mark", {0.0f, kSandTop + 0.01f - saw.transform().localPosition().y, 0.0f});
+    Model(t, mark, PM::SawMark(killLength * 0.5f));
+    mark.AddComponent<SandMark>();
+    Spin(mark, {0.0f, spin, 0.0f});
 }
 
 void SpinningSaws(Prefabs& prefabs)
@@ -343,7 +342,7 @@ void ObstacleSaw(Prefabs& prefabs)
     GameObject& saw = Part(t, root, "Saw", {-2.0f, 0.35f, 0.0f});
     PM::AddBox(saw, {0.0f, 0.2f, 0.0f}, {0.3f, 1.0f, 1.6f}, true);
     Saw(t, saw, {0.0f, 0.1f, 0.0f}, 1.05f, 12.0f);
-    Model(t, saw, BladeGuard(1.3f));
+    SawMarkOnSand(t, saw, 1.6f, 12.0f);
     Travel(saw, {4.0f, 0.0f, 0.0f}, 0.5f);
     Register(prefabs, root, "a saw running to and fro across the course in a floor slot",
              {.spins = true, .travels = true, .spin = 12.0f, .speed = 0.5f, .travel = 4.0f});
@@ -510,7 +509,7 @@ void PatrolSaw(Prefabs& prefabs)
     GameObject& saw = Part(t, root, "Saw", {0.0f, 0.4f, -2.5f});
     PM::AddBox(saw, {0.0f, 0.2f, 0.0f}, {0.3f, 1.1f, 1.7f}, true);
     Saw(t, saw, {0.0f, 0.15f, 0.0f}, 1.05f, 12.0f);
-    Model(t, saw, BladeGuard(1.3f));
+    SawMarkOnSand(t, saw, 1.7f, 12.0f);
     Travel(saw, {0.0f, 0.0f, 5.0f}, 0.4f);
     Register(prefabs, root, "a saw patrolling up and down the course on a track",
              {.spins = true, .travels = true, .spin = 12.0f, .speed = 0.4f, .travel = 5.0f});
