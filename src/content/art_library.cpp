@@ -183,6 +183,14 @@ void PaintSoftDot(SdfCanvas& c)
     });
 }
 
+// A dot of the hint's drawn stroke: white with the captions' dark rim, so it shows on pale sand.
+void PaintTrailDot(SdfCanvas& c)
+{
+    const float h = static_cast<float>(c.width()) * 0.5f;
+    c.Fill(SdfShape::Circle({h, h}, h * 0.92f), glm::vec4(0.09f, 0.06f, 0.05f, 0.7f));
+    c.Fill(SdfShape::Circle({h, h}, h * 0.7f), glm::vec4(1.0f, 1.0f, 1.0f, 1.0f));
+}
+
 void PaintPuff(SdfCanvas& c)
 {
     float s = static_cast<float>(c.width());
@@ -370,6 +378,7 @@ engine::TexturePtr ArtLibrary::StarParticle()
         ->texture;
 }
 
+engine::SpritePtr ArtLibrary::TrailDot() { return Cached("Trail Dot", {48, 48}, PaintTrailDot); }
 engine::TexturePtr ArtLibrary::SoftDot() { return Cached("Particle Dot", {64, 64}, PaintSoftDot)->texture; }
 engine::TexturePtr ArtLibrary::Puff() { return Cached("Particle Puff", {128, 128}, PaintPuff)->texture; }
 engine::TexturePtr ArtLibrary::Droplet()

@@ -75,6 +75,9 @@ public:
     engine::SpritePtr HealthBarBack();
     engine::SpritePtr HealthBarFill();
 
+    // A dot of the drag hint's stroke (DragTrail).
+    engine::SpritePtr TrailDot();
+
     // Textures of the effects.
     engine::TexturePtr StarParticle();
     engine::TexturePtr SoftDot();

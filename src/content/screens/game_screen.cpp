@@ -1,8 +1,6 @@
 #include "content/screens/game_screen.h"
 
-#include "content/prop_animations.h"
 #include "content/reward_props.h"
-#include "engine/anim/animator.h"
 #include "engine/ui/slider.h"
 #include "ui/crowd_counter.h"
 #include "ui/dig_hint.h"
@@ -59,9 +57,7 @@ void GameScreen::CrowdCount(ScreenContext& c, engine::Transform& panel)
 void GameScreen::DigAgainHint(ScreenContext& c, engine::Transform& panel)
 {
     engine::GameObject& anchor = Rect(c.scene, "Dig Hint", panel, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
-    engine::Image& hand =
-        IconImage(c.scene, "Drag Hint", anchor.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, 200.0f, ::Icon::Hand);
-    hand.gameObject().AddComponent<engine::Animator>().controller = PropAnimations::DragHintController();
+    engine::Image& hand = DragHintHand(c.scene, anchor.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, 200.0f);
     auto& hint = anchor.AddComponent<DigHint>();
     hint.hand = &hand.gameObject();
     hint.camera = c.ui.mainCamera;

@@ -1,7 +1,5 @@
 #include "content/screens/menu_screen.h"
 
-#include "content/prop_animations.h"
-#include "engine/anim/animator.h"
 #include "ui/screen_touches.h"
 #include "ui/ui_manager.h"
 
@@ -57,9 +55,7 @@ engine::CanvasGroup& MenuScreen::Build(ScreenContext& c)
     // The invitation: a caption and a hand that shows the drag.
     ui.menuPlayText =
         &Label(c.scene, "PlayText", p, {0.5f, 0.5f}, {0.0f, 330.0f}, {900.0f, 130.0f}, "", 96.0f);
-    engine::Image& hand =
-        IconImage(c.scene, "Drag Hint", p, {0.5f, 0.5f}, {0.0f, 120.0f}, 200.0f, ::Icon::Hand);
-    hand.gameObject().AddComponent<engine::Animator>().controller = PropAnimations::DragHintController();
+    DragHintHand(c.scene, p, {0.5f, 0.5f}, {0.0f, 120.0f}, 200.0f);
 
     // Boosts, paid with a rewarded video.
     engine::Button& add =

@@ -1,7 +1,10 @@
 #include "content/screens/screen_kit.h"
 
+#include "content/prop_animations.h"
+#include "engine/anim/animator.h"
 #include "engine/services/localization_service.h"
 #include "engine/services/services.h"
+#include "ui/drag_trail.h"
 
 namespace ScreenKit {
 
@@ -49,6 +52,28 @@ engine::Image& IconImage(Scene& scene, const std::string& name, Transform& paren
         Picture(scene, name, parent, anchor, position, {size, size}, ArtLibrary::Shared().IconSprite(icon));
     image.preserveAspect = true;
     return image;
+}
+
+engine::Image& DragHintHand(Scene& scene, Transform& parent, glm::vec2 anchor, glm::vec2 position, float size)
+{
+    // The stroke first, so its dots lie under the hand that draws them.
+    GameObject& trailObject = Rect(scene, "Drag Trail", parent, anchor, position, {0.0f, 0.0f});
+    auto& trail = trailObject.AddComponent<DragTrail>();
+    const engine::SpritePtr dot = ArtLibrary::Shared().TrailDot();
+    // One sweep of the hand is about 3.5 hand sizes long, 18 dots; a dot lives for less than half of it.
+    for (int i = 0; i < 20; ++i) {
+        engine::Image& image = Picture(scene, "Dot", trailObject.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
+                                       glm::vec2(size * 0.15f), dot);
+        image.gameObject().SetActive(false);
+        trail.dots.emplace_back(&image);
+    }
+    engine::Image& hand = IconImage(scene, "Drag Hint", parent, anchor, position, size, ::Icon::Hand);
+    hand.gameObject().AddComponent<engine::Animator>().controller = PropAnimations::DragHintController();
+    trail.hand = &hand.transform();
+    // The fingertip of the hand icon: (118, 40) of its 256-unit design, y down from the top.
+    trail.fingertip = size * glm::vec2((118.0f - 128.0f) / 256.0f, (128.0f - 40.0f) / 256.0f);
+    trail.spacing = size * 0.2f;
+    return hand;
 }
 
 engine::Image& Board(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,

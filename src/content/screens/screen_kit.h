@@ -52,6 +52,10 @@ engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::Tr
                        glm::vec4 color = kWhite);
 engine::Image& IconImage(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                          glm::vec2 anchor, glm::vec2 position, float size, ::Icon icon);
+// The hand that shows the drag (animated, as on the menu) with the dotted stroke its fingertip draws
+// under it, both at `position`; `size` is the hand's.
+engine::Image& DragHintHand(engine::Scene& scene, engine::Transform& parent, glm::vec2 anchor,
+                            glm::vec2 position, float size);
 engine::Image& Board(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                      glm::vec2 anchor, glm::vec2 position, glm::vec2 size, PanelStyle style);
 // Rim width of light captions, a fraction of their font size.
