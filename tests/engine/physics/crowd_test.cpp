@@ -306,3 +306,55 @@ TEST(CrowdSolver, StillUnitsSleepAndAreWokenByAPush)
     }
     EXPECT_LT(units[1].position.x - units[0].position.x, 0.5f);
 }
+
+TEST(CrowdSolver, AUnitPressedIntoAWallIsNotSentAlongIt)
+{
+    // A unit with its back to a wall on its -X side walks into a neighbour that does not give; the
+    // neighbour stands almost straight out from the wall, well inside its reach, so the push runs nearly
+    // head-on into the wall.
+    struct Case
+    {
+        const char* name;
+        float offset;         // of the neighbour along the wall, world units
+        bool neighbourWalled; // the neighbour leans on walls (a corner) instead of being held
+    };
+    const Case cases[] = {
+        {"held neighbour, a little aside", 0.02f, false},
+        {"held neighbour, straight out", 0.001f, false},
+        {"neighbour in a corner, a little aside", 0.02f, true},
+        {"neighbour in a corner, straight out", 0.001f, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<CrowdSolver::Unit> units(2);
+        for (size_t i = 0; i < units.size(); ++i) {
+            units[i].id = i + 1;
+            units[i].radius = 0.25f;
+            units[i].halfHeight = 0.5f;
+            units[i].inverseMass = {1.0f, 1.0f};
+        }
+        units[0].wallCount = 1;
+        units[0].walls[0] = {1.0f, 0.0f};
+        units[0].velocity = {2.0f, 0.0f};
+        units[1].position = {0.31f, 0.0f, c.offset};
+        if (c.neighbourWalled) {
+            units[1].wallCount = 2;
+            units[1].walls[0] = {-1.0f, 0.0f};
+            units[1].walls[1] = {0.0f, -1.0f};
+        } else {
+            units[1].inverseMass = glm::vec2(0.0f);
+        }
+        CrowdSolver solver;
+        for (int step = 0; step < 10; ++step) {
+            solver.Solve(units, 0.02f);
+            // Stopping it takes the speed it came with, nothing more.
+            for (const auto& u : units)
+                EXPECT_LE(glm::length(u.velocity), 2.0f) << c.name << ", step " << step;
+            for (auto& u : units)
+                u.position +=
+                    glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f + glm::vec3(u.shift.x, 0, u.shift.y);
+            units[0].velocity = {2.0f, 0.0f};
+        }
+        // No further along the wall than its own ten steps of walking would take it.
+        EXPECT_LT(std::abs(units[0].position.z), 10 * 2.0f * 0.02f) << c.name;
+    }
+}
