@@ -27,10 +27,8 @@ constexpr uint32_t kMaxLevels = 8;
 constexpr uint32_t kUnreached = ~0u;
 // Share of the last step's impulse a pair starts from.
 constexpr float kWarmStart = 0.85f;
-// Least share of its free give along a push that a unit leaning on walls keeps and still slides
-// along them; below it the walls hold it. At half, a unit slides at most 1.4 times as fast as it
-// gives way, and a push within 45 degrees of the wall's normal is held.
-constexpr float kWallGrip = 0.5f;
+// Fastest a push moves a unit across the push, as a share of how fast it moves it along the push.
+constexpr float kMaxSlide = 1.0f;
 
 uint64_t PairHash(uint64_t lo, uint64_t hi)
 {
@@ -59,16 +57,20 @@ glm::vec2 Unwalled(const CrowdSolver::Unit& u, glm::vec2 v)
 
 // How a unit's velocity changes per unit of impulse along `push`. A unit with its back to a wall
 // does not give, so the push goes back to whoever pushes: the wall is infinitely heavy within the
-// same pass, not a correction applied after it. A push that runs steeply into the wall is held by
-// the wall altogether, as a person pressed against it sticks: left to slide, the unit would have to
-// run along the wall many times faster than the push closes in to get out of its way (a push head-on
-// into the wall would send it off at any speed), and neighbours in a corner hand such speeds round.
+// same pass, not a correction applied after it. What the wall leaves of the give may slide along it
+// but not faster than the unit gives way along the push: a push running nearly head-on into the wall
+// leaves a sliver of give along the push and a whole unit of it along the wall, so stopping the push
+// would send the unit along the wall many times faster than the push closed in (a frozen axis does
+// the same), and neighbours in a corner hand such speeds round until one is shot down the course.
 glm::vec2 Mobility(const CrowdSolver::Unit& u, glm::vec2 push)
 {
-    const glm::vec2 free = u.inverseMass * push;
-    const glm::vec2 walled = Unwalled(u, free);
-    if (glm::dot(push, walled) < kWallGrip * glm::dot(push, free)) return glm::vec2(0.0f);
-    return walled;
+    const glm::vec2 give = Unwalled(u, u.inverseMass * push);
+    const float along = glm::dot(push, give);
+    if (!(along > 0.0f)) return glm::vec2(0.0f);
+    glm::vec2 slide = give - push * along;
+    const float length = glm::length(slide);
+    if (length > kMaxSlide * along) slide *= kMaxSlide * along / length;
+    return push * along + slide;
 }
 
 int32_t CellOf(float coordinate, float cell)

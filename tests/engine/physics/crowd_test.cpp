@@ -354,7 +354,8 @@ TEST(CrowdSolver, AUnitPressedIntoAWallIsNotSentAlongIt)
                     glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f + glm::vec3(u.shift.x, 0, u.shift.y);
             units[0].velocity = {2.0f, 0.0f};
         }
-        // No further along the wall than its own ten steps of walking would take it.
-        EXPECT_LT(std::abs(units[0].position.z), 10 * 2.0f * 0.02f) << c.name;
+        // No further along the wall than ten steps of its own walking and of parting from the
+        // neighbour (at most 0.1 a step) could take it.
+        EXPECT_LT(std::abs(units[0].position.z), 10 * (2.0f * 0.02f + 0.1f)) << c.name;
     }
 }
