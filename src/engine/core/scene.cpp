@@ -209,8 +209,9 @@ void Scene::Destroy(Object* object, float delay)
     }
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         MarkSubtree(*go);
-    } else if (dynamic_cast<Component*>(object)) {
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
         object->destroyPending_ = true;
+        NoteStripped(*c);
     } else {
         Log::Warning(LogChannel::Scene,
                      "Destroy called on an object that is neither a scene object nor a component");
@@ -271,6 +272,7 @@ void Scene::DestroyNow(GameObject& go)
 void Scene::DestroyComponentNow(Component& c)
 {
     c.destroyPending_ = true;
+    NoteStripped(c);
     Deactivate(&c);
     if (c.awoken_) c.OnDestroy();
     routines_.StopOwnedBy(c.handle());
@@ -287,8 +289,12 @@ void Scene::ProcessDestruction()
             if (Object* o = Object::Lookup(h)) {
                 if (auto* go = dynamic_cast<GameObject*>(o))
                     MarkSubtree(*go);
-                else
+                else if (auto* c = dynamic_cast<Component*>(o)) {
+                    c->destroyPending_ = true;
+                    NoteStripped(*c);
+                } else {
                     o->destroyPending_ = true;
+                }
                 destroyQueue_.push_back(h);
             }
         } else {
@@ -312,6 +318,12 @@ void Scene::ProcessDestruction()
     if (needsCompact_) Compact();
 }
 
+void Scene::NoteStripped(const Component& c)
+{
+    // Compact walks this scene's objects only, as it always did.
+    if (c.gameObject_ && c.gameObject_->scene() == this) strippedObjects_.push_back(c.gameObject_);
+}
+
 void Scene::Compact()
 {
     needsCompact_ = false;
@@ -324,7 +336,11 @@ void Scene::Compact()
     std::erase_if(fixedUpdaters_, leaving);
     for (auto& query : queries_)
         std::erase_if(query->entries, [&](const QueryEntry& e) { return leaving(e.component); });
-    for (auto& go : objects_) {
+    // A doomed component on an object that stays was destroyed on its own, and every such
+    // destruction noted its object: only those lists are walked, not every object's.
+    std::vector<GameObject*> stripped;
+    stripped.swap(strippedObjects_);
+    for (GameObject* go : stripped) {
         if (go->destroyPending()) continue;
         auto& list = go->components_;
         for (auto it = list.begin(); it != list.end();) {

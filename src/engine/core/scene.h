@@ -127,6 +127,7 @@ private:
     void DestroyComponentNow(Component& c);
     void MarkSubtree(GameObject& go);
     void RunDestroyHooks(GameObject& go);
+    void NoteStripped(const Component& c);
     void Compact();
     GameObject& CloneTree(const GameObject& source, Transform* parent, struct CloneMap& map);
     // Clone, remap Refs, optionally place in the world, then run the hooks the copy is due.
@@ -162,6 +163,8 @@ private:
     };
     std::vector<Delayed> delayedDestroy_;
     std::vector<Handle> destroyQueue_;
+    // Objects that had a component destroyed on its own since the last Compact (may repeat).
+    std::vector<GameObject*> strippedObjects_;
     std::vector<SceneSystem*> systems_;
     RoutineScheduler routines_;
     TweenManager tweens_;

@@ -190,3 +190,85 @@ TEST(Lifecycle, DestroyFromAwakeDuringTheSceneBuildWaitsForThePassToEnd)
     EXPECT_EQ(f.scene.Find("duplicate"), nullptr);
     EXPECT_EQ(f.scene.objects().size(), 2u);
 }
+
+TEST(Lifecycle, ComponentsDestroyedOnTheirOwnLeaveTheirObjectsAndOnlyThem)
+{
+    // Destroyed now, from inside a frame, after a delay and from another component's OnDestroy,
+    // among many objects that lose nothing: each list loses exactly the destroyed components, in
+    // order, and every other object keeps all of its own.
+    struct Chain : ComponentOf<Chain>
+    {
+        Component* next = nullptr;
+        void OnDestroy() override
+        {
+            if (next) Scene::Current()->Destroy(next);
+        }
+    };
+    struct InFrame : ComponentOf<InFrame>
+    {
+        Component* victim = nullptr;
+        void Update() override
+        {
+            if (victim) Scene::Current()->Destroy(victim);
+            victim = nullptr;
+        }
+    };
+    enginetest::SceneFixture f;
+    std::vector<GameObject*> bystanders;
+    for (int i = 0; i < 50; ++i) {
+        auto& go = f.scene.CreateGameObject("b" + std::to_string(i));
+        Add(go, "b" + std::to_string(i) + ".1");
+        Add(go, "b" + std::to_string(i) + ".2");
+        bystanders.push_back(&go);
+    }
+    auto& now = f.scene.CreateGameObject("now");
+    Add(now, "now.keep1");
+    Recorder& nowGone = Add(now, "now.gone");
+    Add(now, "now.keep2");
+    auto& later = f.scene.CreateGameObject("later");
+    Recorder& laterGone = Add(later, "later.gone");
+    Add(later, "later.keep");
+    auto& chained = f.scene.CreateGameObject("chained");
+    Chain& first = chained.AddComponent<Chain>();
+    Add(chained, "chained.keep");
+    auto& other = f.scene.CreateGameObject("other");
+    Recorder& chainedGone = Add(other, "other.gone");
+    Add(other, "other.keep");
+    first.next = &chainedGone;
+    auto& framed = f.scene.CreateGameObject("framed");
+    Add(framed, "framed.keep");
+    Recorder& framedGone = Add(framed, "framed.gone");
+    framed.AddComponent<InFrame>().victim = &framedGone;
+    // An object destroyed together with one of its own components.
+    auto& doomed = f.scene.CreateGameObject("doomed");
+    Recorder& doomedPart = Add(doomed, "doomed.part");
+    f.Frames(1);
+
+    f.scene.Destroy(&nowGone);
+    f.scene.Destroy(&laterGone, 0.2f);
+    f.scene.Destroy(&first);
+    f.scene.Destroy(&doomedPart);
+    f.scene.Destroy(&doomed);
+    f.Frames(6);
+
+    auto ids = [](const GameObject& go) {
+        std::vector<std::string> out;
+        for (auto& c : go.components())
+            if (auto* r = dynamic_cast<Recorder*>(c.get())) out.push_back(r->id);
+        return out;
+    };
+    EXPECT_EQ(ids(now), (std::vector<std::string>{"now.keep1", "now.keep2"}));
+    EXPECT_EQ(ids(later), (std::vector<std::string>{"later.gone", "later.keep"}))
+        << "not yet: the delay has not passed";
+    EXPECT_EQ(ids(chained), std::vector<std::string>{"chained.keep"});
+    EXPECT_EQ(chained.GetComponent<Chain>(), nullptr);
+    EXPECT_EQ(ids(other), std::vector<std::string>{"other.keep"});
+    EXPECT_EQ(ids(framed), std::vector<std::string>{"framed.keep"});
+    EXPECT_EQ(f.scene.Find("doomed"), nullptr);
+    f.Frames(10);
+    EXPECT_EQ(ids(later), std::vector<std::string>{"later.keep"});
+    for (size_t i = 0; i < bystanders.size(); ++i) {
+        const std::string b = "b" + std::to_string(i);
+        EXPECT_EQ(ids(*bystanders[i]), (std::vector<std::string>{b + ".1", b + ".2"}));
+    }
+}
