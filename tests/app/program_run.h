@@ -2,12 +2,15 @@
 // Runs the real program the way scripted end-to-end runs do, and reads back what it left.
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <spawn.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace programtest {
 
@@ -40,6 +43,23 @@ inline RunResult RunGame(const std::string& args, const std::string& env = {})
     std::string command =
         (env.empty() ? "" : env + " ") + std::string(SANDMARCH_BINARY) + " " + args + " 2>&1";
     return RunCommand(command);
+}
+
+// Starts a program in the background with its output thrown away; the caller waits for it or kills
+// it. Returns its process id, or -1 when it could not be started.
+inline pid_t SpawnQuietly(std::vector<std::string> args)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return error == 0 ? pid : -1;
 }
 
 inline std::string Read(const fs::path& p)

@@ -6,6 +6,7 @@
 #include "content/main_scene.h"
 #include "content/prefabs_crowd.h"
 #include "crowd/amount_effector.h"
+#include "crowd/arrow_shooter.h"
 #include "crowd/contact_tags.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,18 @@ inline void VisitTree(engine::GameObject& root, const std::function<void(engine:
 }
 
 // Where the crowd's feet are: the carved floor it walks on.
+// Adds the tag of every deadly thing a layout places to `placed`.
+inline void CollectTrapKinds(engine::GameObject& root, std::set<std::string>& placed)
+{
+    VisitTree(root, [&](engine::GameObject& go) {
+        if (auto* c = go.GetComponent<engine::Collider>(); c && c->isTrigger && ContactTags::IsDeadly(go.tag))
+            placed.insert(go.tag);
+        // Arrows exist only in flight; their shooter stands in the layout.
+        if (auto* shooter = go.GetComponent<ArrowShooter>(); shooter && shooter->arrowTemplate)
+            placed.insert(shooter->arrowTemplate->tag);
+    });
+}
+
 inline float Floor(engine::GameObject& root)
 {
     engine::GameObject* crowd = Child(root, "Soldiers Parent");

@@ -10,7 +10,6 @@
 #include "content/prefabs.h"
 #include "content/prefabs_crowd.h"
 #include "crowd/amount_effector.h"
-#include "crowd/arrow_shooter.h"
 #include "crowd/contact_tags.h"
 #include "crowd/stair_steps.h"
 #include "crowd/tower.h"
@@ -45,7 +44,7 @@ namespace {
 constexpr float kTolerance = 1e-3f;
 
 using layoutchecks::Child;
-using layoutchecks::VisitTree;
+using layoutchecks::CollectTrapKinds;
 
 int LevelFilesInFolder(const std::string& folder)
 {
@@ -201,15 +200,7 @@ TEST_F(LevelLayouts, StairsTopSitsInTheStairsView)
 TEST_F(LevelLayouts, EveryTrapKindIsPlacedSomewhere)
 {
     std::set<std::string> placed;
-    for (Level* level : Layouts())
-        VisitTree(level->gameObject(), [&](engine::GameObject& go) {
-            if (auto* c = go.GetComponent<engine::Collider>();
-                c && c->isTrigger && ContactTags::IsDeadly(go.tag))
-                placed.insert(go.tag);
-            // Arrows exist only in flight; their shooter stands in the layout.
-            if (auto* shooter = go.GetComponent<ArrowShooter>(); shooter && shooter->arrowTemplate)
-                placed.insert(shooter->arrowTemplate->tag);
-        });
+    for (Level* level : Layouts()) CollectTrapKinds(level->gameObject(), placed);
     for (std::string_view kind : ContactTags::kDeadly)
         EXPECT_TRUE(placed.count(std::string(kind))) << "no shipped level places \"" << kind << "\"";
 }

@@ -8,7 +8,6 @@
 #include "content/level_loader.h"
 #include "content/prefabs.h"
 #include "crowd/amount_effector.h"
-#include "crowd/arrow_shooter.h"
 #include "crowd/contact_tags.h"
 #include "crowd/soldier.h"
 #include "enemies/castle.h"
@@ -28,6 +27,7 @@
 #include <vector>
 
 using layoutchecks::Child;
+using layoutchecks::CollectTrapKinds;
 using layoutchecks::VisitTree;
 
 namespace {
@@ -284,13 +284,7 @@ TEST(LevelGenerator, EveryTrapKindIsPlacedWithinAFewLevels)
             GeneratedLevels::Check(generated, Prefabs::Shared(), CharacterLibrary::Shared().enemyCount());
         ASSERT_TRUE(read.ok()) << read.error;
         Level& level = LevelLoader::Build(*read.level, Prefabs::Shared(), templates);
-        VisitTree(level.gameObject(), [&](engine::GameObject& go) {
-            if (auto* c = go.GetComponent<engine::Collider>();
-                c && c->isTrigger && ContactTags::IsDeadly(go.tag))
-                placed.insert(go.tag);
-            if (auto* shooter = go.GetComponent<ArrowShooter>(); shooter && shooter->arrowTemplate)
-                placed.insert(shooter->arrowTemplate->tag);
-        });
+        CollectTrapKinds(level.gameObject(), placed);
     }
     for (std::string_view kind : ContactTags::kDeadly)
         EXPECT_TRUE(placed.count(std::string(kind))) << "levels 13 .. 30 place no \"" << kind << "\"";

@@ -1,5 +1,6 @@
 // Kills the real game with SIGKILL at many random moments while it saves preferences every frame,
 // and checks after each kill that the preference file opens, is valid, and holds one frame's state.
+#include "app/program_run.h"
 #include "engine/core/log.h"
 #include "engine/prefs/file_pref_backend.h"
 
@@ -8,17 +9,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -32,20 +29,8 @@ constexpr unsigned kSeed = 20261223;
 // Starts the soak scene headless on `folder`; the game's output goes to /dev/null.
 pid_t StartSoak(const std::string& folder)
 {
-    std::vector<std::string> args = {SANDMARCH_BINARY, "--headless", "--scene",      "prefs-soak",
-                                     "--prefs-dir",    folder,       "--max-frames", "100000000"};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    int error = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return error == 0 ? pid : -1;
+    return programtest::SpawnQuietly({SANDMARCH_BINARY, "--headless", "--scene", "prefs-soak", "--prefs-dir",
+                                      folder, "--max-frames", "100000000"});
 }
 
 TEST(PrefsKill, KilledAtRandomMomentsTheStoreAlwaysHoldsACommittedState)

@@ -6,15 +6,11 @@
 
 #include <chrono>
 #include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -27,18 +23,9 @@ class BackgroundGame
 public:
     BackgroundGame(const fs::path& folder, const fs::path& trace)
     {
-        std::vector<std::string> args = {SANDMARCH_BINARY, "--headless",    "--scene",      "prefs-soak",
-                                         "--prefs-dir",    folder.string(), "--max-frames", "100000000",
-                                         "--trace",        trace.string()};
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
+        pid_ = programtest::SpawnQuietly({SANDMARCH_BINARY, "--headless", "--scene", "prefs-soak",
+                                          "--prefs-dir", folder.string(), "--max-frames", "100000000",
+                                          "--trace", trace.string()});
         // Running for real once it has saved.
         for (int i = 0; i < 1000 && pid_ > 0 && !fs::exists(folder / "prefs.json"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
