@@ -2,6 +2,7 @@
 
 #include "content/prefabs.h"
 #include "content/prefabs_models.h"
+#include "content/prop_palette.h"
 #include "content/water_surface.h"
 #include "crowd/amount_effector.h"
 #include "crowd/arrow.h"
@@ -29,6 +30,9 @@ using PM = PrefabModels;
 
 namespace {
 
+using PropPalette::kDark;
+using PropPalette::kSteel;
+using PropPalette::kWarningRed;
 constexpr glm::vec4 kMultiplierColor{0.20f, 0.55f, 1.00f, 0.55f};
 constexpr glm::vec4 kSubtractorColor{1.00f, 0.25f, 0.20f, 0.55f};
 constexpr glm::vec4 kPostColor{0.92f, 0.92f, 0.95f, 1.0f};
@@ -37,9 +41,6 @@ constexpr glm::vec4 kCourseWallColor{0.70f, 0.55f, 0.36f, 1.0f};
 constexpr glm::vec4 kCastleStone{0.72f, 0.70f, 0.66f, 1.0f};
 constexpr glm::vec4 kCastleRoof{0.62f, 0.24f, 0.20f, 1.0f};
 constexpr glm::vec4 kDoorWood{0.45f, 0.28f, 0.14f, 1.0f};
-constexpr glm::vec4 kDark{0.18f, 0.18f, 0.20f, 1.0f};
-constexpr glm::vec4 kSteel{0.74f, 0.76f, 0.80f, 1.0f};
-constexpr glm::vec4 kRed{0.86f, 0.12f, 0.10f, 1.0f};
 constexpr glm::vec4 kReed{0.30f, 0.55f, 0.22f, 1.0f};
 constexpr glm::vec4 kCattail{0.42f, 0.26f, 0.14f, 1.0f};
 
@@ -289,8 +290,8 @@ GameObject& BuildArrow(engine::Scene& t)
         t, arrow, "Model",
         PM::Combine("Arrow", {{Primitives::Cylinder(0.04f, 0.8f, 5), PM::At({0, 0, 0}, {90, 0, 0}), kDark},
                               {PM::Cone(0.08f, 0.2f, 4), PM::At({0, 0, 0.4f}, {90, 0, 0}), kSteel},
-                              {Primitives::Cube({0.2f, 0.02f, 0.2f}), PM::At({0, 0, -0.32f}), kRed},
-                              {Primitives::Cube({0.02f, 0.2f, 0.2f}), PM::At({0, 0, -0.32f}), kRed}}),
+                              {Primitives::Cube({0.2f, 0.02f, 0.2f}), PM::At({0, 0, -0.32f}), kWarningRed},
+                              {Primitives::Cube({0.02f, 0.2f, 0.2f}), PM::At({0, 0, -0.32f}), kWarningRed}}),
         PM::Solid());
     return arrow;
 }
@@ -307,10 +308,10 @@ GameObject& BuildArrowShooter(engine::Scene& t, GameObject& arrowTemplate)
             PM::WithOutlines(
                 {{Primitives::Cube({0.7f, 1.4f, 0.7f}), PM::At({0, 0.7f, 0}), kCastleStone},
                  {Primitives::Cube({0.3f, 0.2f, 0.1f}), PM::At({0, 0.9f, 0.36f}), kDark},
-                 {Primitives::Cube({0.76f, 0.25f, 0.76f}), PM::At({0, 1.3f, 0}), kRed},
+                 {Primitives::Cube({0.76f, 0.25f, 0.76f}), PM::At({0, 1.3f, 0}), kWarningRed},
                  {Primitives::Cube({0.22f, 0.22f, 1.3f}), PM::At({0, 1.6f, 0.15f}), kDark},
-                 {Primitives::Cube({1.4f, 0.12f, 0.12f}), PM::At({0, 1.65f, 0.6f}, {0, 20, 0}), kRed},
-                 {Primitives::Cube({1.4f, 0.12f, 0.12f}), PM::At({0, 1.65f, 0.6f}, {0, -20, 0}), kRed},
+                 {Primitives::Cube({1.4f, 0.12f, 0.12f}), PM::At({0, 1.65f, 0.6f}, {0, 20, 0}), kWarningRed},
+                 {Primitives::Cube({1.4f, 0.12f, 0.12f}), PM::At({0, 1.65f, 0.6f}, {0, -20, 0}), kWarningRed},
                  {PM::Cone(0.1f, 0.3f, 4), PM::At({0, 1.75f, 0.8f}, {90, 0, 0}), kSteel}},
                 0.04f)),
         PM::Solid());

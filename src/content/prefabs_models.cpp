@@ -1,6 +1,7 @@
 #include "content/prefabs_models.h"
 
 #include "content/effect_library.h"
+#include "content/prop_palette.h"
 #include "engine/core/transform.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
@@ -21,14 +22,15 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Palette: kept few so the course reads at a glance.
+using PropPalette::kDark;
+using PropPalette::kSteel;
+using PropPalette::kWarningRed;
+using PropPalette::kWood;
 constexpr glm::vec4 kSkin{0.96f, 0.78f, 0.62f, 1.0f};
 constexpr glm::vec4 kSoldierBlue{0.22f, 0.42f, 0.86f, 1.0f};
 constexpr glm::vec4 kRecruitGrey{0.62f, 0.64f, 0.70f, 1.0f};
 constexpr glm::vec4 kEnemyRed{0.84f, 0.22f, 0.20f, 1.0f};
 constexpr glm::vec4 kBossPurple{0.45f, 0.16f, 0.42f, 1.0f};
-constexpr glm::vec4 kDark{0.18f, 0.18f, 0.20f, 1.0f};
-constexpr glm::vec4 kSteel{0.74f, 0.76f, 0.80f, 1.0f};
-constexpr glm::vec4 kWood{0.55f, 0.36f, 0.20f, 1.0f};
 constexpr glm::vec4 kLeaf{0.24f, 0.62f, 0.28f, 1.0f};
 constexpr glm::vec4 kStone{0.56f, 0.54f, 0.50f, 1.0f};
 constexpr glm::vec4 kGold{0.95f, 0.76f, 0.20f, 1.0f};
@@ -37,7 +39,6 @@ constexpr glm::vec4 kBladeSteel{0.86f, 0.88f, 0.92f, 1.0f};
 constexpr glm::vec4 kBladeDisc{0.52f, 0.55f, 0.60f, 1.0f}; // darker than the teeth and the sand
 // The saw's mark on the sand is darker than the blade: a flat face lit from above washes out.
 constexpr glm::vec4 kMarkSteel{0.26f, 0.28f, 0.32f, 1.0f};
-constexpr glm::vec4 kWarningRed{0.86f, 0.12f, 0.10f, 1.0f};
 
 engine::MaterialPtr MakeMaterial(const char* name, bool transparent, bool lit)
 {

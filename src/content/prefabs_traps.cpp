@@ -2,6 +2,7 @@
 
 #include "content/prefabs.h"
 #include "content/prefabs_models.h"
+#include "content/prop_palette.h"
 #include "crowd/prop_mover.h"
 #include "engine/core/animation_curve.h"
 #include "engine/render/primitives.h"
@@ -19,14 +20,14 @@ using PM = PrefabModels;
 
 namespace {
 
-constexpr glm::vec4 kDark{0.18f, 0.18f, 0.20f, 1.0f};
-constexpr glm::vec4 kSteel{0.74f, 0.76f, 0.80f, 1.0f};
-constexpr glm::vec4 kWood{0.55f, 0.36f, 0.20f, 1.0f};
+using PropPalette::kDark;
+using PropPalette::kSteel;
+using PropPalette::kWarningRed;
+using PropPalette::kWood;
 constexpr glm::vec4 kHazard{0.95f, 0.75f, 0.10f, 1.0f};
 // The glow material adds its own orange on top of these.
 constexpr glm::vec4 kFlame{0.55f, 0.04f, 0.0f, 1.0f};
 constexpr glm::vec4 kFlameCore{1.0f, 0.55f, 0.05f, 1.0f};
-constexpr glm::vec4 kRed{0.86f, 0.12f, 0.10f, 1.0f};
 constexpr glm::vec4 kWhite{0.95f, 0.95f, 0.95f, 1.0f};
 constexpr glm::vec4 kIron{0.34f, 0.35f, 0.38f, 1.0f};
 
@@ -160,23 +161,25 @@ MeshPtr Gallows(float halfWidth, float height)
 {
     MeshPtr post = Primitives::Cube({0.3f, height, 0.3f});
     MeshPtr band = Primitives::Cube({0.34f, 0.3f, 0.34f});
-    return PM::Combine("Gallows", PM::WithOutlines({{post, PM::At({-halfWidth, height * 0.5f, 0}), kWood},
-                                                    {post, PM::At({halfWidth, height * 0.5f, 0}), kWood},
-                                                    {band, PM::At({-halfWidth, kSandTop + 0.4f, 0}), kRed},
-                                                    {band, PM::At({halfWidth, kSandTop + 0.4f, 0}), kRed},
-                                                    {Primitives::Cube({halfWidth * 2.0f + 0.3f, 0.3f, 0.3f}),
-                                                     PM::At({0, height, 0}), kWood}},
-                                                   0.04f));
+    return PM::Combine("Gallows",
+                       PM::WithOutlines({{post, PM::At({-halfWidth, height * 0.5f, 0}), kWood},
+                                         {post, PM::At({halfWidth, height * 0.5f, 0}), kWood},
+                                         {band, PM::At({-halfWidth, kSandTop + 0.4f, 0}), kWarningRed},
+                                         {band, PM::At({halfWidth, kSandTop + 0.4f, 0}), kWarningRed},
+                                         {Primitives::Cube({halfWidth * 2.0f + 0.3f, 0.3f, 0.3f}),
+                                          PM::At({0, height, 0}), kWood}},
+                                        0.04f));
 }
 
 // A red-and-white post standing out of the sand with a red knob on top. Unoutlined: there are many
 // of them and the stripes carry them.
 PM::Part WarningPost(glm::vec3 at, float height, float radius = 0.14f)
 {
-    return {PM::Combine("Warning Post",
-                        {{PM::StripedPost(radius, height, 4, kRed, kWhite), PM::At({}), glm::vec4(1.0f)},
-                         {Primitives::Sphere(radius * 1.5f, 6, 4), PM::At({0, height, 0}), kRed}}),
-            PM::At(at), glm::vec4(1.0f)};
+    return {
+        PM::Combine("Warning Post",
+                    {{PM::StripedPost(radius, height, 4, kWarningRed, kWhite), PM::At({}), glm::vec4(1.0f)},
+                     {Primitives::Sphere(radius * 1.5f, 6, 4), PM::At({0, height, 0}), kWarningRed}}),
+        PM::At(at), glm::vec4(1.0f)};
 }
 
 void SpikedRoller(Prefabs& prefabs)
@@ -192,7 +195,7 @@ void SpikedRoller(Prefabs& prefabs)
                                        WarningPost({-2.15f, 1.0f, 0}, 1.0f, 0.16f),
                                        WarningPost({2.15f, 1.0f, 0}, 1.0f, 0.16f)}));
     GameObject& roller = Part(t, root, "Roller", {0.0f, 0.55f, 0.0f});
-    std::vector<PM::Part> parts{{BarAlongX("Roller", 4.0f, 0.4f, kRed), PM::At({}), glm::vec4(1.0f)}};
+    std::vector<PM::Part> parts{{BarAlongX("Roller", 4.0f, 0.4f, kWarningRed), PM::At({}), glm::vec4(1.0f)}};
     AddSpikesAroundX(parts, 4.0f, 0.4f, 5, 6);
     Model(t, roller, PM::Combine("Spiked Roller", PM::WithOutlines(parts, 0.03f)));
     Spin(roller, {6.0f, 0.0f, 0.0f});
@@ -205,11 +208,11 @@ void FirePit(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "jjibu_fire");
     PM::AddBox(root, {0.0f, 0.6f, 0.0f}, {3.0f, 1.2f, 2.0f}, true);
-    Model(
-        t, root,
-        PM::Combine("Fire Grate", {{Primitives::Cube({3.2f, 0.12f, 2.2f}), PM::At({0, 0.06f, 0}), kDark},
-                                   {Primitives::Cube({3.3f, 0.3f, 0.15f}), PM::At({0, 0.15f, -1.1f}), kRed},
-                                   {Primitives::Cube({3.3f, 0.3f, 0.15f}), PM::At({0, 0.15f, 1.1f}), kRed}}));
+    Model(t, root,
+          PM::Combine("Fire Grate",
+                      {{Primitives::Cube({3.2f, 0.12f, 2.2f}), PM::At({0, 0.06f, 0}), kDark},
+                       {Primitives::Cube({3.3f, 0.3f, 0.15f}), PM::At({0, 0.15f, -1.1f}), kWarningRed},
+                       {Primitives::Cube({3.3f, 0.3f, 0.15f}), PM::At({0, 0.15f, 1.1f}), kWarningRed}}));
     GameObject& flames = Part(t, root, "Flames", {0.0f, 0.1f, 0.0f});
     std::vector<PM::Part> parts;
     // Tongues of fire leap well out of the sand, each with a yellow core.
@@ -247,14 +250,15 @@ void Sweeper(Prefabs& prefabs)
     GameObject& arms = Part(t, root, "Arms", {0.0f, 0.5f, 0.0f});
     // A red fin stands up out of the sand at the end of every arm and a striped hub in the middle,
     // so the circle the arms sweep shows before it is dug.
-    std::vector<PM::Part> parts{{Primitives::Cube({6.0f, 0.3f, 0.3f}), PM::At({}), kHazard},
-                                {Primitives::Cube({0.3f, 0.3f, 6.0f}), PM::At({}), kHazard},
-                                {PM::StripedPost(0.25f, 1.3f, 4, kRed, kWhite), PM::At({}), glm::vec4(1.0f)},
-                                {Primitives::Sphere(0.32f, 8, 5), PM::At({0, 1.3f, 0}), kRed}};
+    std::vector<PM::Part> parts{
+        {Primitives::Cube({6.0f, 0.3f, 0.3f}), PM::At({}), kHazard},
+        {Primitives::Cube({0.3f, 0.3f, 6.0f}), PM::At({}), kHazard},
+        {PM::StripedPost(0.25f, 1.3f, 4, kWarningRed, kWhite), PM::At({}), glm::vec4(1.0f)},
+        {Primitives::Sphere(0.32f, 8, 5), PM::At({0, 1.3f, 0}), kWarningRed}};
     MeshPtr fin = Primitives::Cube({0.18f, 1.2f, 0.6f});
     for (int i = 0; i < 4; ++i)
         parts.push_back(
-            {fin, PM::At({}, {0, 90.0f * static_cast<float>(i), 0}) * PM::At({2.8f, 0.55f, 0}), kRed});
+            {fin, PM::At({}, {0, 90.0f * static_cast<float>(i), 0}) * PM::At({2.8f, 0.55f, 0}), kWarningRed});
     Model(t, arms, PM::Combine("Sweeper Arms", PM::WithOutlines(parts, 0.04f)));
     PM::AddBox(arms, {}, {6.0f, 0.5f, 0.4f}, true);
     PM::AddBox(arms, {}, {0.4f, 0.5f, 6.0f}, true);
@@ -355,17 +359,18 @@ void Grinder(Prefabs& prefabs)
     GameObject& grinder = Part(t, root, "Grinder", {0.0f, 0.6f, -2.0f});
     PM::AddBox(grinder, {}, {3.8f, 1.3f, 1.3f}, true);
     // The drum's carriage: red end plates and striped posts that ride out of the sand with it.
-    Model(
-        t, grinder,
-        PM::Combine(
-            "Grinder Carriage",
-            PM::WithOutlines(
-                {{Primitives::Cylinder(0.8f, 0.14f, 12), PM::At({-1.92f, 0, 0}, {0, 0, 90}), kRed},
-                 {Primitives::Cylinder(0.8f, 0.14f, 12), PM::At({1.92f, 0, 0}, {0, 0, 90}), kRed},
-                 {PM::StripedPost(0.13f, 1.5f, 5, kRed, kWhite), PM::At({-2.05f, -0.1f, 0}), glm::vec4(1.0f)},
-                 {PM::StripedPost(0.13f, 1.5f, 5, kRed, kWhite), PM::At({2.05f, -0.1f, 0}), glm::vec4(1.0f)},
-                 {Primitives::Cube({4.3f, 0.18f, 0.18f}), PM::At({0, 1.4f, 0}), kIron}},
-                0.035f)));
+    Model(t, grinder,
+          PM::Combine(
+              "Grinder Carriage",
+              PM::WithOutlines(
+                  {{Primitives::Cylinder(0.8f, 0.14f, 12), PM::At({-1.92f, 0, 0}, {0, 0, 90}), kWarningRed},
+                   {Primitives::Cylinder(0.8f, 0.14f, 12), PM::At({1.92f, 0, 0}, {0, 0, 90}), kWarningRed},
+                   {PM::StripedPost(0.13f, 1.5f, 5, kWarningRed, kWhite), PM::At({-2.05f, -0.1f, 0}),
+                    glm::vec4(1.0f)},
+                   {PM::StripedPost(0.13f, 1.5f, 5, kWarningRed, kWhite), PM::At({2.05f, -0.1f, 0}),
+                    glm::vec4(1.0f)},
+                   {Primitives::Cube({4.3f, 0.18f, 0.18f}), PM::At({0, 1.4f, 0}), kIron}},
+                  0.035f)));
     GameObject& drum = Part(t, grinder, "Drum", {});
     std::vector<PM::Part> parts{{BarAlongX("Drum", 3.6f, 0.5f, kSteel), PM::At({}), glm::vec4(1.0f)}};
     MeshPtr tooth = Primitives::Cube({3.6f, 0.3f, 0.16f});
@@ -390,8 +395,8 @@ void SpikedLog(Prefabs& prefabs)
     GameObject& log = Part(t, root, "Log", {-3.0f, 0.5f, 0.0f});
     std::vector<PM::Part> parts{
         {Primitives::Cylinder(0.35f, 1.6f, 8), PM::At({}, {90, 0, 0}), kWood},
-        {Primitives::Cylinder(0.37f, 0.25f, 8), PM::At({0, 0, -0.55f}, {90, 0, 0}), kRed},
-        {Primitives::Cylinder(0.37f, 0.25f, 8), PM::At({0, 0, 0.55f}, {90, 0, 0}), kRed}};
+        {Primitives::Cylinder(0.37f, 0.25f, 8), PM::At({0, 0, -0.55f}, {90, 0, 0}), kWarningRed},
+        {Primitives::Cylinder(0.37f, 0.25f, 8), PM::At({0, 0, 0.55f}, {90, 0, 0}), kWarningRed}};
     MeshPtr spike = PM::Cone(0.1f, 0.4f, 4);
     for (int i = 0; i < 3; ++i)
         for (float roll : {-90.0f, 90.0f})
@@ -406,7 +411,7 @@ void SpikedLog(Prefabs& prefabs)
             parts.push_back(
                 {tall,
                  PM::At({0, 0, -0.55f + 0.55f * static_cast<float>(i)}, {0, 0, roll}) * PM::At({0, 0.28f, 0}),
-                 roll == 0.0f ? kRed : kSteel});
+                 roll == 0.0f ? kWarningRed : kSteel});
     Model(t, log, PM::Combine("Spiked Log", PM::WithOutlines(parts, 0.03f)));
     PM::AddBox(log, {}, {1.5f, 1.1f, 1.7f}, true);
     Travel(log, {6.0f, 0.0f, 0.0f}, 0.5f);
@@ -453,20 +458,21 @@ void SpinningSticks(Prefabs& prefabs)
     engine::Scene& t = prefabs.templates();
     GameObject& root = Root(t, "SpinningSticksVertical");
     Model(t, root,
-          PM::Combine("Stick Post", PM::WithOutlines({{PM::StripedPost(0.22f, 2.1f, 6, kRed, kWhite),
+          PM::Combine("Stick Post", PM::WithOutlines({{PM::StripedPost(0.22f, 2.1f, 6, kWarningRed, kWhite),
                                                        PM::At({}), glm::vec4(1.0f)}},
                                                      0.04f)));
     GameObject& sticks = Part(t, root, "Sticks", {});
     // Above the sand a red cross turns with the sticks and is as long as they are: the circle it
     // sweeps is the one they sweep under the sand.
     Model(t, sticks,
-          PM::Combine("Sticks", PM::WithOutlines(
-                                    {{Primitives::Cube({4.0f, 0.2f, 0.2f}), PM::At({0, 0.35f, 0}), kHazard},
-                                     {Primitives::Cube({0.2f, 0.2f, 4.0f}), PM::At({0, 0.85f, 0}), kHazard},
-                                     {Primitives::Cube({4.0f, 0.12f, 0.16f}), PM::At({0, 1.9f, 0}), kRed},
-                                     {Primitives::Cube({0.16f, 0.12f, 4.0f}), PM::At({0, 1.9f, 0}), kRed},
-                                     {Primitives::Sphere(0.3f, 8, 5), PM::At({0, 2.1f, 0}), kRed}},
-                                    0.035f)));
+          PM::Combine(
+              "Sticks",
+              PM::WithOutlines({{Primitives::Cube({4.0f, 0.2f, 0.2f}), PM::At({0, 0.35f, 0}), kHazard},
+                                {Primitives::Cube({0.2f, 0.2f, 4.0f}), PM::At({0, 0.85f, 0}), kHazard},
+                                {Primitives::Cube({4.0f, 0.12f, 0.16f}), PM::At({0, 1.9f, 0}), kWarningRed},
+                                {Primitives::Cube({0.16f, 0.12f, 4.0f}), PM::At({0, 1.9f, 0}), kWarningRed},
+                                {Primitives::Sphere(0.3f, 8, 5), PM::At({0, 2.1f, 0}), kWarningRed}},
+                               0.035f)));
     PM::AddBox(sticks, {0.0f, 0.35f, 0.0f}, {4.0f, 0.35f, 0.35f}, true);
     PM::AddBox(sticks, {0.0f, 0.85f, 0.0f}, {0.35f, 0.35f, 4.0f}, true);
     Spin(sticks, {0.0f, 5.0f, 0.0f});
@@ -481,7 +487,7 @@ void OverheadSpikes(Prefabs& prefabs)
     Model(t, root, Gallows(1.9f, 4.2f));
     GameObject& block = Part(t, root, "Block", {0.0f, 3.2f, 0.0f});
     std::vector<PM::Part> parts{{Primitives::Cube({3.0f, 0.6f, 1.6f}), PM::At({}), kDark},
-                                {Primitives::Cube({3.06f, 0.2f, 1.66f}), PM::At({0, 0.1f, 0}), kRed}};
+                                {Primitives::Cube({3.06f, 0.2f, 1.66f}), PM::At({0, 0.1f, 0}), kWarningRed}};
     MeshPtr spike = PM::Cone(0.12f, 0.5f, 4);
     for (int i = 0; i < 5; ++i)
         for (int j = 0; j < 3; ++j)
