@@ -1,34 +1,23 @@
 #include "app.h"
 
-#include "autoplay/autoplay_input.h"
 #include "carve_command.h"
 #include "content/level_loader.h"
 #include "economy/shop_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/automation/trace.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
-#include "engine/core/scene.h"
 #include "engine/core/screen.h"
 #include "engine/core/time.h"
-#include "engine/input/scripted_input.h"
-#include "engine/input/sdl_input_backend.h"
+#include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics2d/physics_2d_system.h"
-#include "engine/platform/sdl_event_pump.h"
 #include "engine/platform/window.h"
-#include "engine/prefs/file_pref_backend.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/debug_draw.h"
-#include "engine/render/gles_render_backend.h"
-#include "engine/render/null_render_backend.h"
-#include "engine/render/renderer.h"
-#include "engine/render/screen_capture.h"
-#include "engine/ui/ui_system.h"
 #include "flow/level_manager.h"
+#include "frame_clock.h"
 #include "generate_command.h"
 #include "level_times.h"
 #include "progress/player_prefs_manager.h"
+#include "run_setup.h"
 #include "scene_catalog.h"
 #include "version.h"
 
@@ -39,10 +28,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <iostream>
-#include <thread>
 
 namespace sandmarch {
 namespace {
@@ -50,52 +36,6 @@ namespace {
 std::atomic<bool> gStopSignal{false};
 
 void OnSignal(int) { gStopSignal = true; }
-
-// The folder of the windowed run's log; empty when there is no home to put it in (a log under
-// whatever folder the game was started from would be a surprise).
-std::string StateFolder()
-{
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/sandmarch";
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') return {};
-    return std::string(home) + "/.local/state/sandmarch";
-}
-
-bool HasDisplay()
-{
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && value[0] != '\0') return true;
-    }
-    return false;
-}
-
-nlohmann::json TraceValue(const engine::PrefValue& v)
-{
-    if (auto* i = std::get_if<std::int32_t>(&v)) return *i;
-    return std::get<std::string>(v);
-}
-
-// Asks for each screenshot in the first frame whose game time has reached its moment, so that frame
-// is the one saved.
-class ScreenshotSchedule : public engine::SceneSystem
-{
-public:
-    explicit ScreenshotSchedule(std::vector<ScreenshotRequest> requests) : pending_(std::move(requests)) {}
-    void OnFrameStart(engine::Scene&) override
-    {
-        std::erase_if(pending_, [](const ScreenshotRequest& r) {
-            if (engine::Time::timeAsDouble() + 1e-9 < r.seconds) return false;
-            engine::ScreenCapture::CaptureScreenshot(r.path);
-            return true;
-        });
-    }
-    const std::vector<ScreenshotRequest>& pending() const { return pending_; }
-
-private:
-    std::vector<ScreenshotRequest> pending_;
-};
 
 } // namespace
 
@@ -226,293 +166,167 @@ std::optional<int> ParseCommandLine(int argc, char** argv, AppOptions& o)
     return std::nullopt;
 }
 
-int RunApp(const AppOptions& o)
+namespace {
+
+// The level a frame is played in, as the level-times file counts it: the one being played when the
+// frame starts (a press of "next" inside it still belongs to the level it ends).
+struct PlayingLevel
 {
-    using namespace engine;
-    if (!o.levelsDir.empty()) LevelLoader::SetFolder(o.levelsDir);
-    if (!o.logFile.empty()) {
-        if (std::string error = Log::OpenFile(o.logFile, false); !error.empty()) {
-            std::cerr << "error: cannot write the log file " << o.logFile << ": " << error << "\n";
-            return 2;
-        }
-    } else if (!o.headless) {
-        if (std::string folder = StateFolder(); folder.empty())
-            Log::Warning(engine::LogChannel::App,
-                         "neither XDG_STATE_HOME nor HOME names a folder: this run keeps no log file");
-        else if (std::string error = Log::OpenFile(folder + "/sandmarch.log", true); !error.empty())
-            Log::Warning(engine::LogChannel::App,
-                         "cannot write the log file " + folder + "/sandmarch.log: " + error);
+    int level = -1; // none yet
+    int layout = 0;
+    static PlayingLevel Now()
+    {
+        LevelManager* levels = LevelManager::Instance.get();
+        return levels ? PlayingLevel{levels->level, levels->LayoutIndex()} : PlayingLevel{};
     }
+};
 
-    // Scripted input is checked before anything starts, so a typo never runs half a script.
-    std::vector<ScriptedEvent> script;
-    if (!o.inputFile.empty()) {
-        ScriptParseResult parsed = LoadInputScript(o.inputFile);
-        if (!parsed.error.empty()) {
-            std::cerr << "error: " << parsed.error << "\n";
-            return 2;
-        }
-        script = std::move(parsed.events);
+// The files a run writes besides the trace: per-level and per-frame wall-clock times.
+struct TimingFiles
+{
+    LevelTimes levels;
+    FrameTimesFile frames;
+    std::string Open(const AppOptions& o)
+    {
+        if (!o.levelTimesFile.empty())
+            if (std::string error = levels.Open(o.levelTimesFile); !error.empty()) return error;
+        return frames.Open(o.frameTimesFile);
     }
+};
 
-    if (FilePrefBackend::InUseByAnotherCopy(o.prefsDir)) {
-        std::cerr << "error: Sandmarch is already running with the save folder "
-                  << (o.prefsDir.empty() ? FilePrefBackend::DefaultFolder() : o.prefsDir)
-                  << "; close that copy first (or give this one its own --prefs-dir)\n";
-        return 3;
-    }
-
-    // The window comes first: without one there is nothing to play in, and nothing else should start.
-    std::unique_ptr<Window> window;
-    std::unique_ptr<RenderBackend> renderBackend;
-    if (o.headless) {
-        renderBackend = std::make_unique<NullRenderBackend>();
-    } else {
-        std::string error;
-        // Hidden until its size is known: the saved one comes with the preferences, further down.
-        WindowSettings settings;
-        settings.hidden = true;
-        window = Window::Create(settings, error);
-        std::unique_ptr<GlesRenderBackend> gles;
-        if (window) gles = GlesRenderBackend::Create(error);
-        if (!gles) {
-            std::cerr << "error: " << error << "\n";
-            if (HasDisplay()) {
-                std::cerr << "Sandmarch needs a display with OpenGL ES 3.0; to run without a window use "
-                             "--headless.\n";
-            } else {
-                // No display at all: say how to play anyway.
-                std::cerr << "Play without a window, e.g. scripted:  " << o.program
-                          << " --headless --max-seconds 60 [--input FILE] [--trace FILE]\n"
-                          << "or under a virtual display:           xvfb-run -s '-screen 0 1080x1920x24' "
-                          << o.program << "\n";
-            }
-            return 1;
-        }
-        renderBackend = std::move(gles);
-        glm::ivec2 drawable = window->drawableSize();
-        Screen::SetSize(drawable.x, drawable.y);
-    }
-    SdlEventPump pump(window.get());
-
-    if (!o.traceFile.empty() && !Trace::Open(o.traceFile)) return 2;
-
-    uint64_t seed = o.seed.value_or(
+// The seed given, else a fixed one headless (runs repeat) and the clock in a window (games differ).
+uint64_t RunSeed(const AppOptions& o)
+{
+    return o.seed.value_or(
         o.headless ? 1u : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    Random::InitState(seed);
-    Log::AddListener([](LogLevel level, std::string_view channel, std::string_view message) {
-        Trace::Emit("log", {{"level", ToString(level)}, {"channel", channel}, {"message", message}});
-    });
+}
 
+engine::RuntimeSettings SettingsFor(const AppOptions& o, uint64_t seed, Display& display,
+                                    std::unique_ptr<engine::InputBackend> input)
+{
+    engine::RuntimeSettings settings;
+    settings.headless = o.headless;
+    settings.seed = seed;
+    settings.input = std::move(input);
+    settings.render = std::move(display.render);
+    settings.audio = !o.headless;
+    const SceneEntry* entry = FindScene(o.scene);
+    settings.build = entry->build;
+    settings.sceneIndex = entry->index;
+    settings.screenshots = o.screenshots;
+    settings.services = o.services;
+    settings.traceHooks = true;
+    // Headless frames are always 1/60 s, so the cap only matters in a window.
+    if (!o.headless) settings.maxFixedStepsPerFrame = kMaxFixedStepsPerFrame;
+    return settings;
+}
+
+void TraceStart(const AppOptions& o, uint64_t seed)
+{
     nlohmann::json options = {{"headless", o.headless}, {"scene", o.scene}};
     if (o.maxFrames) options["max_frames"] = *o.maxFrames;
     if (o.maxSeconds) options["max_seconds"] = *o.maxSeconds;
     if (o.maxLevels) options["max_levels"] = *o.maxLevels;
     if (!o.inputFile.empty()) options["input"] = o.inputFile;
     if (o.autoplay) options["autoplay"] = true;
-    Trace::Emit("start", {{"version", SANDMARCH_VERSION}, {"seed", seed}, {"options", options}});
+    engine::Trace::Emit("start", {{"version", SANDMARCH_VERSION}, {"seed", seed}, {"options", options}});
+}
 
-    auto prefsBackend = std::make_unique<FilePrefBackend>(o.prefsDir);
-    const FilePrefBackend& prefsFile = *prefsBackend;
-    auto store = std::make_unique<PrefStore>(std::move(prefsBackend));
-    // Two copies saving into one folder would spoil each other's saves: the second one stops
-    // before it shows anything.
-    if (prefsFile.HeldByAnotherCopy()) {
-        std::cerr << "error: Sandmarch is already running with the save folder " << prefsFile.Folder()
-                  << "; close that copy first (or give this one its own --prefs-dir)\n";
-        Trace::Emit("quit", {{"reason", "save_in_use"}});
-        Trace::Close();
-        return 3;
-    }
-    store->SetWriteListener([](const PrefWrite& w) {
-        switch (w.kind) {
-        case PrefWriteKind::Set:
-            Trace::Emit("pref", {{"key", w.key}, {"value", TraceValue(*w.value)}});
-            break;
-        case PrefWriteKind::DeleteKey:
-            Trace::Emit("pref", {{"key", w.key}, {"deleted", true}});
-            break;
-        case PrefWriteKind::DeleteAll:
-            Trace::Emit("pref", {{"deleted_all", true}});
-            break;
-        }
-    });
-    Prefs::Use(std::move(store));
-    if (window) {
-        ShowWindowAsChosen(*window, o.window);
-        glm::ivec2 drawable = window->drawableSize();
+// Why the run ends after this frame, if it does; the first that holds wins.
+std::optional<std::string_view> StopReason(const AppOptions& o, const Display& display,
+                                           engine::Runtime& runtime, int firstLevel)
+{
+    using engine::Time;
+    const engine::InputBackend* input = runtime.inputBackend();
+    if (display.pump->quitRequested()) return "window_closed";
+    // The window's own input reports its close above; only a script's end counts here.
+    if (!o.inputFile.empty() && input && input->quitRequested()) return "input";
+    if (gStopSignal) return "signal";
+    if (o.maxFrames && Time::frameCount() >= *o.maxFrames) return "max_frames";
+    if (o.maxSeconds && Time::timeAsDouble() >= *o.maxSeconds) return "max_seconds";
+    if (o.maxLevels && Brackwater::PlayerPrefsManager::GetLevel() >= int64_t{firstLevel} + *o.maxLevels)
+        return "max_levels";
+    return std::nullopt;
+}
+
+// Says why the run cannot go on and ends it with `reason` in the trace.
+int Refuse(engine::Runtime& runtime, std::string_view reason, const std::string& error, int exitCode)
+{
+    std::cerr << "error: " << error << "\n";
+    runtime.Stop(reason);
+    return exitCode;
+}
+
+// From the save folder to the last frame; the runtime closes down when this returns.
+int Play(const AppOptions& o, Display& display, std::unique_ptr<engine::InputBackend> input)
+{
+    using namespace engine;
+    const bool scripted = !o.inputFile.empty();
+    const uint64_t seed = RunSeed(o);
+    Runtime runtime(SettingsFor(o, seed, display, std::move(input)));
+    TraceStart(o, seed);
+    if (std::string error = runtime.UseSaveFolder(o.prefsDir); !error.empty())
+        return Refuse(runtime, "save_in_use", error, 3);
+    if (display.window) {
+        ShowWindowAsChosen(*display.window, o.window);
+        glm::ivec2 drawable = display.window->drawableSize();
         Screen::SetSize(drawable.x, drawable.y);
     }
     // --level takes effect as if the player had reached that level: the scene spawns it from "LEVEL".
     if (o.level) Brackwater::PlayerPrefsManager::SaveLevel(*o.level);
     const int firstLevel = Brackwater::PlayerPrefsManager::GetLevel();
-    LevelTimes levelTimes;
-    if (!o.levelTimesFile.empty()) {
-        if (std::string error = levelTimes.Open(o.levelTimesFile); !error.empty()) {
-            std::cerr << "error: " << error << "\n";
-            Trace::Emit("quit", {{"reason", "config"}});
-            Prefs::Flush();
-            return 2;
-        }
-    }
-
-    // Services read the config and the language choice, so they start after the store.
-    ServiceOptions services = o.services;
-    services.headless = o.headless;
-    if (std::string error = Services::Install(services); !error.empty()) {
-        std::cerr << "error: " << error << "\n";
-        Trace::Emit("quit", {{"reason", "config"}});
-        Prefs::Flush();
-        return 2;
-    }
-
+    TimingFiles timing;
+    if (std::string error = timing.Open(o); !error.empty()) return Refuse(runtime, "config", error, 2);
+    if (std::string error = runtime.Start(); !error.empty()) return Refuse(runtime, "config", error, 2);
     // A closed terminal (SIGHUP) ends the run like a polite kill: the progress is saved first.
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
 
-    Brackwater::ShopManager::devShortcuts = o.dev;
-    DebugDraw::SetVisible(o.debugView);
-    Time::Reset();
-    // Headless frames are always 1/60 s, so this cap only matters in a window.
-    if (!o.headless) Time::SetMaximumDeltaTime(kMaxFixedStepsPerFrame * Time::kFixedDeltaTime);
-    Scene scene;
-    Scene::SetCurrent(&scene);
-
-    ScriptedInputBackend* scripted = nullptr;
-    std::unique_ptr<InputBackend> backend;
-    if (!o.inputFile.empty()) {
-        auto s = std::make_unique<ScriptedInputBackend>(std::move(script));
-        s->SetAppliedListener([](const ScriptedEvent& e) {
-            nlohmann::json fields = {{"kind", ToString(e.kind)}, {"line", e.line}};
-            using K = ScriptedEvent::Kind;
-            if (e.kind == K::Down || e.kind == K::Move || e.kind == K::Tap || e.kind == K::Drag)
-                fields["x"] = e.a.x, fields["y"] = e.a.y;
-            if (e.kind == K::Drag) fields["x2"] = e.b.x, fields["y2"] = e.b.y, fields["seconds"] = e.seconds;
-            if (e.kind == K::Key) fields["key"] = KeyName(e.key);
-            if (e.kind == K::Button) fields["name"] = e.name;
-            Trace::Emit("input", fields);
-        });
-        scripted = s.get();
-        backend = std::move(s);
-    }
-    if (o.autoplay) backend = std::make_unique<AutoplayInput>();
-    if (!backend && window) backend = std::make_unique<SdlInputBackend>(pump, window.get());
     // With scripted input or the built-in player the window still has to answer (close, resize,
     // F11): the loop pumps it.
-    const bool loopPumps = window && (scripted || o.autoplay);
-    InputSystem input(std::move(backend));
-    scene.AddSystem(&input);
-    // Declared after the scene so it goes first: bodies leave Bullet before their objects die.
-    PhysicsWorld physics(scene);
-    // Services come after input (an advert overlay takes the pointer) and before the interface.
-    Services::Attach(scene);
-    // Interface routing runs after input; it fills the 2D draw list before the renderer draws it.
-    UiSystem ui;
-    scene.AddSystem(&ui);
-    // Contacts of interface shapes (the level-complete needle), after every fixed step.
-    Physics2DSystem physics2d;
-    scene.AddSystem(&physics2d);
-    ScreenshotSchedule screenshots(o.screenshots);
-    scene.AddSystem(&screenshots);
-    Renderer renderer(std::move(renderBackend));
-    scene.AddSystem(&renderer);
-    // Headless runs and machines without a sound device get the silent back end.
-    std::unique_ptr<AudioSystem> audio = AudioSystem::Create(o.headless);
-    scene.AddSystem(audio.get());
-
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameTimes(nullptr, &std::fclose);
-    if (!o.frameTimesFile.empty()) {
-        frameTimes.reset(std::fopen(o.frameTimesFile.c_str(), "w"));
-        if (!frameTimes) {
-            std::cerr << "error: cannot write the frame times file " << o.frameTimesFile << "\n";
-            Trace::Emit("quit", {{"reason", "config"}});
-            Prefs::Flush();
-            return 2;
-        }
-    }
-
-    const SceneEntry* entry = FindScene(o.scene);
-    scene.SetBuilder([entry](Scene& s, int index) { entry->build(s, index); });
-    scene.SetOnLoaded([](int index) { Trace::Emit("scene_load", {{"index", index}}); });
-    scene.LoadSceneNow(entry->index);
-
-    std::string reason = "end";
-    auto last = std::chrono::steady_clock::now();
-    for (;;) {
-        float dt = 1.0f / 60.0f;
-        if (window && window->vsync()) {
-            // The swap waits for the display; measure the real time it took.
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        } else if (!o.headless) {
-            // Real time, paced to the target frame rate.
-            int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 60;
-            auto frameLength = std::chrono::duration<double>(1.0 / fps);
-            std::this_thread::sleep_until(
-                last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frameLength));
-            auto now = std::chrono::steady_clock::now();
-            dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-        }
-        // The frame counts for the level being played when it starts (a press of "next" inside it
-        // still belongs to the level it ends).
-        int playing = -1, layout = 0;
-        if (LevelManager* levels = LevelManager::Instance.get()) {
-            const int count = static_cast<int>(levels->levelLayouts.size());
-            playing = levels->level;
-            layout = count > 0 ? ((playing % count) + count) % count : 0;
-        }
+    const bool loopPumps = display.window && (scripted || o.autoplay);
+    FramePacer pacer(display.window.get(), o.headless);
+    while (!runtime.stopped()) {
+        const float dt = pacer.Next();
+        const PlayingLevel playing = PlayingLevel::Now();
         const auto frameStart = std::chrono::steady_clock::now();
-        const uint64_t stepsBefore = physics.stepCount();
-        if (loopPumps) pump.Pump();
-        scene.Frame(dt);
-        if (window) window->SwapBuffers();
+        const uint64_t stepsBefore = runtime.physics().stepCount();
+        if (loopPumps) display.pump->Pump();
+        runtime.Frame(dt);
+        if (display.window) display.window->SwapBuffers();
         const double workMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
-        levelTimes.Frame(playing, layout, workMs);
-        if (frameTimes)
-            std::fprintf(frameTimes.get(), "%.4f %.3f %.3f %llu\n", Time::timeAsDouble(), workMs,
-                         static_cast<double>(dt) * 1000.0,
-                         static_cast<unsigned long long>(physics.stepCount() - stepsBefore));
+        timing.levels.Frame(playing.level, playing.layout, workMs);
+        timing.frames.Frame(workMs, dt, runtime.physics().stepCount() - stepsBefore);
         Prefs::Flush();
-        if (pump.quitRequested()) {
-            reason = "window_closed";
-            break;
-        }
-        if (scripted && scripted->quitRequested()) {
-            reason = "input";
-            break;
-        }
-        if (gStopSignal) {
-            reason = "signal";
-            break;
-        }
-        if (o.maxFrames && Time::frameCount() >= *o.maxFrames) {
-            reason = "max_frames";
-            break;
-        }
-        if (o.maxSeconds && Time::timeAsDouble() >= *o.maxSeconds) {
-            reason = "max_seconds";
-            break;
-        }
-        if (o.maxLevels && Brackwater::PlayerPrefsManager::GetLevel() >= int64_t{firstLevel} + *o.maxLevels) {
-            reason = "max_levels";
-            break;
-        }
+        if (auto reason = StopReason(o, display, runtime, firstLevel)) runtime.Stop(*reason);
     }
-    for (const ScreenshotRequest& r : screenshots.pending())
-        Log::Warning(engine::LogChannel::Render, "screenshot " + r.path + " at " + std::to_string(r.seconds) +
-                                                     " s was not taken: the run ended first");
-    if (window) SaveWindowState(*window);
-    Trace::Emit("quit", {{"reason", reason}});
-    levelTimes.Close();
-    Services::Shutdown();
-    scene.Clear();
-    Services::Detach(scene);
-    Prefs::Flush();
-    Scene::SetCurrent(nullptr);
-    Trace::Close();
+    if (display.window) SaveWindowState(*display.window);
+    timing.levels.Close();
     return 0;
+}
+
+} // namespace
+
+int RunApp(const AppOptions& o)
+{
+    using namespace engine;
+    if (!o.levelsDir.empty()) LevelLoader::SetFolder(o.levelsDir);
+    if (int code = OpenLogFile(o)) return code;
+    std::vector<ScriptedEvent> script;
+    if (int code = LoadScript(o, script)) return code;
+    if (std::string busy = Runtime::SaveFolderInUse(o.prefsDir); !busy.empty()) {
+        std::cerr << "error: " << busy << "\n";
+        return 3;
+    }
+    // The window comes first: without one there is nothing to play in, and nothing else should start.
+    Display display;
+    if (int code = OpenDisplay(o, display)) return code;
+    if (!o.traceFile.empty() && !Trace::Open(o.traceFile)) return 2;
+    Brackwater::ShopManager::devShortcuts = o.dev;
+    DebugDraw::SetVisible(o.debugView);
+    const int code = Play(o, display, ChooseInput(o, std::move(script), display));
+    Trace::Close();
+    return code;
 }
 
 } // namespace sandmarch

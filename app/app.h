@@ -1,5 +1,6 @@
 #pragma once
 // The sandmarch program: command line, backends, frame loop.
+#include "engine/runtime/runtime.h"
 #include "engine/services/services.h"
 #include "window_prefs.h"
 
@@ -10,11 +11,7 @@
 
 namespace sandmarch {
 
-struct ScreenshotRequest
-{
-    double seconds = 0.0; // game time
-    std::string path;
-};
+using engine::ScreenshotRequest;
 
 struct AppOptions
 {

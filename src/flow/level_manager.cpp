@@ -107,6 +107,12 @@ void LevelManager::StartDependencyCheck()
     });
 }
 
+int LevelManager::LayoutIndex() const
+{
+    const int count = static_cast<int>(levelLayouts.size());
+    return count > 0 ? ((level % count) + count) % count : 0;
+}
+
 void LevelManager::SpawnLevel()
 {
     Brackwater::TransformExtension::Clear(transform());
@@ -115,8 +121,7 @@ void LevelManager::SpawnLevel()
         return;
     }
     const int count = static_cast<int>(levelLayouts.size());
-    // The sequence repeats after the last layout; a damaged negative index still lands on one.
-    const int index = ((level % count) + count) % count;
+    const int index = LayoutIndex();
     Level* layout = nullptr;
     engine::Ref<Level> generated;
     if (level >= count && layoutAfterLast) {

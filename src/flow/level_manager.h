@@ -87,6 +87,9 @@ public:
 
     void SpawnLevel();
     void SpawnNextLevel();
+    // The place in levelLayouts of the layout `level` plays (0 when there is none): the sequence
+    // repeats after the last layout, and a damaged negative index still lands on one.
+    int LayoutIndex() const;
     // Leaves `callBackAction` with the advert manager, to run when the interstitial closes.
     void ShowLevelAd(const engine::EngineEvent<>& callBackAction);
     int GetEnemyCharacter() const { return enemyCharacter; }

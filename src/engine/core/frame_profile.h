@@ -4,6 +4,7 @@
 // default) it costs one branch per part.
 #include <array>
 #include <chrono>
+#include <cstddef>
 
 namespace engine {
 
@@ -26,9 +27,17 @@ public:
 
     static void SetEnabled(bool on) { enabled_ = on; }
     static bool enabled() { return enabled_; }
-    static void Reset() { seconds_.fill(0.0); }
+    static void Reset()
+    {
+        seconds_.fill(0.0);
+        systemSeconds_.fill(0.0);
+    }
     static double Seconds(Section s) { return seconds_[s]; }
     static const char* Name(Section s);
+    // The time of each scene system over all phases, by its place in the scene's list of systems
+    // (the runtime knows which system sits where). Places past kMaxSystems are not timed.
+    static constexpr int kMaxSystems = 16;
+    static double SystemSeconds(int place) { return systemSeconds_[place]; }
 
     // Times its own lifetime into `section`; with `carvedFrom`, that time is taken out of the
     // section that encloses it (an animator inside the Update pass).
@@ -55,9 +64,31 @@ public:
         Clock::time_point start_{};
     };
 
+    // Times one call of the system at `place`, inside whichever section encloses it.
+    class SystemScope
+    {
+    public:
+        explicit SystemScope(size_t place) : place_(place)
+        {
+            if (enabled_ && place_ < kMaxSystems) start_ = Clock::now();
+        }
+        ~SystemScope()
+        {
+            if (!enabled_ || start_ == Clock::time_point{}) return;
+            systemSeconds_[place_] += std::chrono::duration<double>(Clock::now() - start_).count();
+        }
+        SystemScope(const SystemScope&) = delete;
+        SystemScope& operator=(const SystemScope&) = delete;
+
+    private:
+        size_t place_;
+        Clock::time_point start_{};
+    };
+
 private:
     static inline bool enabled_ = false;
     static inline std::array<double, kSectionCount> seconds_{};
+    static inline std::array<double, kMaxSystems> systemSeconds_{};
 };
 
 } // namespace engine

@@ -367,7 +367,10 @@ void Scene::Frame(float unscaledDelta)
     Time::BeginFrame(unscaledDelta);
     {
         P::Scope timed(P::kFrameStart);
-        for (SceneSystem* s : systems_) s->OnFrameStart(*this);
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            P::SystemScope timedSystem(i);
+            systems_[i]->OnFrameStart(*this);
+        }
     }
 
     Time::fixedAccumulator_ += Time::deltaTime_;
@@ -386,7 +389,10 @@ void Scene::Frame(float unscaledDelta)
         }
         {
             P::Scope timed(P::kPhysics);
-            for (SceneSystem* s : systems_) s->OnFixedStep(*this);
+            for (size_t i = 0; i < systems_.size(); ++i) {
+                P::SystemScope timedSystem(i);
+                systems_[i]->OnFixedStep(*this);
+            }
             Time::fixedTime_ += Time::kFixedDeltaTime;
             routines_.ResumeFixedStep();
         }
@@ -416,13 +422,19 @@ void Scene::Frame(float unscaledDelta)
     }
     {
         P::Scope timed(P::kRender);
-        for (SceneSystem* s : systems_) s->OnRender(*this);
+        for (size_t i = 0; i < systems_.size(); ++i) {
+            P::SystemScope timedSystem(i);
+            systems_[i]->OnRender(*this);
+        }
     }
     P::Scope timed(P::kFrameEnd);
     routines_.ResumeEndOfFrame();
     ProcessDestruction();
     inFrame_ = false;
-    for (SceneSystem* s : systems_) s->OnFrameEnd(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        P::SystemScope timedSystem(i);
+        systems_[i]->OnFrameEnd(*this);
+    }
     if (pendingLoad_ >= 0) {
         int index = pendingLoad_;
         pendingLoad_ = -1;

@@ -91,6 +91,7 @@ public:
 
     void AddSystem(SceneSystem* system) { systems_.push_back(system); }
     void RemoveSystem(SceneSystem* system);
+    size_t systemCount() const { return systems_.size(); }
 
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }

@@ -169,6 +169,48 @@ void Renderer::DrawOverlay(UiPass& pass) const
     UiBatcher::Add(panel, pass);
     AddText(pass, *font, text, px, Rect{{margin, 0.0f}, {margin + extent.x, top}},
             glm::vec4(1.0f, 1.0f, 0.6f, 1.0f));
+    DrawFrameSplit(pass, lo.y - margin);
+}
+
+// A window under the counters: a row per system and per part of the frame, its milliseconds and a
+// bar of its share of the frame's work.
+void Renderer::DrawFrameSplit(UiPass& pass, float top) const
+{
+    Font* font = Font::Default();
+    if (!font || !split_) return;
+    const float px = 20.0f, margin = 8.0f, pad = 8.0f, rowHeight = 26.0f;
+    const float labelWidth = 250.0f, valueWidth = 70.0f, barWidth = 220.0f;
+    const std::vector<FrameSplit::Row>& rows = split_->rows();
+    const float width = pad * 2.0f + labelWidth + valueWidth + pad + barWidth;
+    const float height = pad * 2.0f + rowHeight * static_cast<float>(rows.empty() ? 1 : rows.size() + 2);
+    UiBatcher::Add(
+        Rectangle({margin - 4.0f, top - height}, {margin - 4.0f + width, top}, {0, 0, 0, 0.7f}, 6.0f), pass);
+    const glm::vec4 title(1.0f, 1.0f, 0.6f, 1.0f), label(0.92f, 0.92f, 0.92f, 1.0f),
+        bar(0.35f, 0.8f, 1.0f, 0.9f);
+    const float left = margin - 4.0f + pad;
+    float y = top - pad;
+    char text[96];
+    std::snprintf(text, sizeof text, "frame split, ms per frame (mean of %d)", FrameSplit::kFrames);
+    AddText(pass, *font, rows.empty() ? "frame split: measuring..." : text, px,
+            Rect{{left, 0.0f}, {left + width, y}}, title);
+    y -= rowHeight;
+    const double work = std::max(split_->workMilliseconds(), 1e-6);
+    auto addRow = [&](const std::string& name, double ms, glm::vec4 color) {
+        AddText(pass, *font, name, px, Rect{{left, 0.0f}, {left + labelWidth, y}}, color);
+        std::snprintf(text, sizeof text, "%.2f", ms);
+        const float valueRight = left + labelWidth + valueWidth;
+        const float w = font->Measure(text, px).x;
+        AddText(pass, *font, text, px, Rect{{valueRight - w, 0.0f}, {valueRight, y}}, color);
+        const float barLeft = valueRight + pad;
+        const float length = barWidth * static_cast<float>(std::clamp(ms / work, 0.0, 1.0));
+        const float barTop = y - rowHeight * 0.2f, barBottom = y - rowHeight * 0.75f;
+        UiBatcher::Add(Rectangle({barLeft, barBottom}, {barLeft + barWidth, barTop}, {1, 1, 1, 0.12f}), pass);
+        if (length > 0.5f)
+            UiBatcher::Add(Rectangle({barLeft, barBottom}, {barLeft + length, barTop}, bar), pass);
+        y -= rowHeight;
+    };
+    for (const FrameSplit::Row& row : rows) addRow(row.label, row.milliseconds, label);
+    if (!rows.empty()) addRow("frame work", split_->workMilliseconds(), title);
 }
 
 void Renderer::DrawWorldView(UiPass& pass) const

@@ -3,6 +3,7 @@
 // interface's draw list on top (with the 3D views the interface embeds), saves requested screenshots
 // and counts the work. The backend decides whether pixels are produced; the frame is built the same
 // way either way, so a headless run behaves and counts like a windowed one.
+#include "engine/core/frame_split.h"
 #include "engine/core/scene_system.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_stats.h"
@@ -28,9 +29,12 @@ public:
     // view (DebugDraw).
     bool overlayVisible() const { return overlay_; }
     void SetOverlayVisible(bool visible) { overlay_ = visible; }
+    // The frame-time split the overlay shows beside its counters (the runtime's); null: none.
+    void SetFrameSplit(const FrameSplit* split) { split_ = split; }
 
 private:
     void DrawOverlay(UiPass& pass) const;
+    void DrawFrameSplit(UiPass& pass, float top) const;
     void DrawWorldView(UiPass& pass) const;
     void SaveScreenshots();
 
@@ -41,6 +45,7 @@ private:
     RenderStats stats_;
     RenderStats shownStats_; // the previous frame's, which the overlay shows
     bool overlay_ = false;
+    const FrameSplit* split_ = nullptr;
 };
 
 } // namespace engine
