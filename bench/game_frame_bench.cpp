@@ -1,6 +1,6 @@
-// Whole frames of the game as the program plays it headless: the real main scene with every system
-// the app runs (input, physics, services, interface, 2D contacts, renderer with the null back end,
-// silent audio), on a level whose gates grow the crowd to about N soldiers. The player's script taps
+// Whole frames of the game as the program plays it headless: the real main scene in the same
+// engine::Runtime the app runs (every system, the renderer with the null back end, silent audio), on
+// a level whose gates grow the crowd to about N soldiers. The player's script taps
 // the sand to start and digs one stroke through the middle of the field, the way
 // scripts/measure-performance plays the same levels. The course is run until the crowd has stopped
 // growing; then whole 1/60 s frames are timed while it marches on. The counters split the frame by
@@ -12,24 +12,18 @@
 #include "content/level_loader.h"
 #include "content/main_scene.h"
 #include "content/prefabs.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/frame_profile.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
-#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics2d/physics_2d_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/draw_list_2d.h"
-#include "engine/render/null_render_backend.h"
 #include "engine/render/renderer.h"
+#include "engine/runtime/runtime.h"
 #include "engine/services/services.h"
-#include "engine/ui/ui_system.h"
 #include "flow/level_manager.h"
 #include "ui/ui_manager.h"
 
@@ -78,30 +72,17 @@ const std::vector<Ref<Level>>& Layouts(int soldiers)
 
 struct GameCourse
 {
-    Scene scene;
+    std::unique_ptr<Runtime> runtime;
     ScriptedInputBackend* script = nullptr;
-    std::unique_ptr<InputSystem> input;
-    std::unique_ptr<PhysicsWorld> physics;
-    UiSystem ui;
-    Physics2DSystem physics2d;
-    std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<AudioSystem> audio;
     int soldiersWanted = 0;
     int setupFrames = 0;
 
     explicit GameCourse(int soldiers) : soldiersWanted(soldiers)
     {
         Log::SetQuiet(true);
-        Time::Reset();
-        Random::InitState(1);
-        Scene::SetCurrent(&scene);
         Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
         Prefs::Use(nullptr);
         Services::Reset();
-        ServiceOptions options;
-        options.headless = true;
-        options.ads = AdMode::Off;
-        if (std::string error = Services::Install(options); !error.empty()) throw std::runtime_error(error);
         Input::Reset();
         Physics::ResetSettings();
         Brackwater::UIManager::gameState = Brackwater::UIManager::GameState::MENU;
@@ -110,29 +91,23 @@ struct GameCourse
             ParseInputScript("1 tap 0.5 0.45\n1.5 drag 0.5 0.8 0.5 0.2 1.5\n", "game-frame-bench");
         auto backend = std::make_unique<ScriptedInputBackend>(std::move(parsed.events));
         script = backend.get();
-        input = std::make_unique<InputSystem>(std::move(backend));
-        scene.AddSystem(input.get());
-        physics = std::make_unique<PhysicsWorld>(scene);
-        Services::Attach(scene);
-        scene.AddSystem(&ui);
-        scene.AddSystem(&physics2d);
-        renderer = std::make_unique<Renderer>(std::make_unique<NullRenderBackend>());
-        scene.AddSystem(renderer.get());
-        audio = AudioSystem::Create(true);
-        scene.AddSystem(audio.get());
-
         const std::vector<Ref<Level>>& layouts = Layouts(soldiers);
-        scene.SetBuilder([&layouts](Scene& s, int) {
+        RuntimeSettings settings;
+        settings.seed = 1;
+        settings.input = std::move(backend);
+        settings.services.emplace().ads = AdMode::Off;
+        settings.build = [&layouts](Scene& s, int) {
             MainScene::Build(s);
             // The scene plays the game's own levels; this course plays the fixture instead.
             for (const auto& go : s.objects())
                 if (auto* levels = go->GetComponent<LevelManager>()) levels->levelLayouts = layouts;
-        });
-        scene.LoadSceneNow(0);
+        };
+        runtime = std::make_unique<Runtime>(std::move(settings));
+        if (std::string error = runtime->Start(); !error.empty()) throw std::runtime_error(error);
 
         int best = 0, sinceGrowth = 0;
         while (setupFrames < kMaxSetupFrames) {
-            scene.Frame(kFrame);
+            runtime->Frame(kFrame);
             ++setupFrames;
             int n = CrowdSize();
             if (n > best) {
@@ -146,20 +121,16 @@ struct GameCourse
 
     ~GameCourse()
     {
-        scene.Clear();
-        physics.reset();
-        Services::Detach(scene);
-        Services::Shutdown();
+        runtime.reset();
         Services::Reset();
         Prefs::Use(nullptr);
         Input::Reset();
         Physics::ResetSettings();
-        Scene::SetCurrent(nullptr);
     }
 
     int CrowdSize() const
     {
-        GameObject* crowd = scene.Find("Soldiers Parent");
+        GameObject* crowd = runtime->scene().Find("Soldiers Parent");
         return crowd ? crowd->transform().childCount() : 0;
     }
 };
@@ -187,11 +158,12 @@ GameCourse& Course(int soldiers)
 void BM_GameFrame(benchmark::State& state)
 {
     GameCourse& course = Course(static_cast<int>(state.range(0)));
-    const uint64_t stepsBefore = course.physics->stepCount();
+    Runtime& runtime = *course.runtime;
+    const uint64_t stepsBefore = runtime.physics().stepCount();
     FrameProfile::Reset();
     FrameProfile::SetEnabled(true);
-    Scene::SetCurrent(&course.scene);
-    for (auto _ : state) course.scene.Frame(kFrame);
+    Scene::SetCurrent(&runtime.scene());
+    for (auto _ : state) runtime.Frame(kFrame);
     FrameProfile::SetEnabled(false);
 
     const double frames = static_cast<double>(state.iterations());
@@ -201,10 +173,10 @@ void BM_GameFrame(benchmark::State& state)
             FrameProfile::Seconds(section) * 1000.0 / frames;
     }
     state.counters["soldiers"] = course.CrowdSize();
-    state.counters["steps/frame"] = static_cast<double>(course.physics->stepCount() - stepsBefore) / frames;
-    state.counters["instances"] = course.renderer->stats().instances;
-    state.counters["culled"] = course.renderer->stats().culled;
-    state.counters["triangles"] = static_cast<double>(course.renderer->stats().triangles);
+    state.counters["steps/frame"] = static_cast<double>(runtime.physics().stepCount() - stepsBefore) / frames;
+    state.counters["instances"] = runtime.renderer().stats().instances;
+    state.counters["culled"] = runtime.renderer().stats().culled;
+    state.counters["triangles"] = static_cast<double>(runtime.renderer().stats().triangles);
     state.counters["in_game"] = Brackwater::UIManager::gameState == Brackwater::UIManager::GameState::GAME;
     // The course stays alive for the next repetition; the benchmarks that run meanwhile must not see
     // its interface's draw list or take its scene for theirs.

@@ -179,20 +179,24 @@ void Renderer::DrawFrameSplit(UiPass& pass, float top) const
     Font* font = Font::Default();
     if (!font || !split_) return;
     const float px = 20.0f, margin = 8.0f, pad = 8.0f, rowHeight = 26.0f;
-    const float labelWidth = 250.0f, valueWidth = 70.0f, barWidth = 220.0f;
+    const float valueWidth = 70.0f, barWidth = 220.0f;
     const std::vector<FrameSplit::Row>& rows = split_->rows();
-    const float width = pad * 2.0f + labelWidth + valueWidth + pad + barWidth;
+    char text[96];
+    std::snprintf(text, sizeof text, "frame split, ms per frame (mean of %d)", FrameSplit::kFrames);
+    const std::string heading = rows.empty() ? "frame split: measuring..." : text;
+    float labelWidth = font->Measure("frame work", px).x;
+    for (const FrameSplit::Row& row : rows) labelWidth = std::max(labelWidth, font->Measure(row.label, px).x);
+    labelWidth += pad * 2.0f;
+    const float width =
+        pad * 2.0f + std::max(labelWidth + valueWidth + pad + barWidth, font->Measure(heading, px).x);
     const float height = pad * 2.0f + rowHeight * static_cast<float>(rows.empty() ? 1 : rows.size() + 2);
     UiBatcher::Add(
-        Rectangle({margin - 4.0f, top - height}, {margin - 4.0f + width, top}, {0, 0, 0, 0.7f}, 6.0f), pass);
+        Rectangle({margin - 4.0f, top - height}, {margin - 4.0f + width, top}, {0, 0, 0, 0.85f}, 6.0f), pass);
     const glm::vec4 title(1.0f, 1.0f, 0.6f, 1.0f), label(0.92f, 0.92f, 0.92f, 1.0f),
         bar(0.35f, 0.8f, 1.0f, 0.9f);
     const float left = margin - 4.0f + pad;
     float y = top - pad;
-    char text[96];
-    std::snprintf(text, sizeof text, "frame split, ms per frame (mean of %d)", FrameSplit::kFrames);
-    AddText(pass, *font, rows.empty() ? "frame split: measuring..." : text, px,
-            Rect{{left, 0.0f}, {left + width, y}}, title);
+    AddText(pass, *font, heading, px, Rect{{left, 0.0f}, {left + width, y}}, title);
     y -= rowHeight;
     const double work = std::max(split_->workMilliseconds(), 1e-6);
     auto addRow = [&](const std::string& name, double ms, glm::vec4 color) {
