@@ -19,6 +19,7 @@
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/draw_list_2d.h"
 #include "engine/render/renderer.h"

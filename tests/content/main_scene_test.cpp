@@ -9,19 +9,16 @@
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
-#include "engine/physics2d/physics_2d_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/runtime_fixture.h"
 #include "engine/services/localization_service.h"
 #include "engine/services/services.h"
-#include "engine/test_support.h"
 #include "engine/ui/button_directory.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_system.h"
 #include "progress/player_prefs_manager.h"
 #include "terrain/raycaster.h"
 #include "ui/ui_manager.h"
@@ -51,16 +48,21 @@ public:
     }
 };
 
-// The game scene as the program runs it headless: input, physics, services, interface, 2D contacts.
-struct MainSceneFixture : enginetest::SceneFixture
+// The game scene as the program runs it headless, in the program's own runtime.
+struct MainSceneFixture : enginetest::RuntimeFixture
 {
     StepInput* pointer = nullptr;
-    std::unique_ptr<engine::InputSystem> input;
-    std::unique_ptr<engine::PhysicsWorld> physics;
-    engine::UiSystem ui;
-    engine::Physics2DSystem physics2d;
+
+    static engine::RuntimeSettings Settings()
+    {
+        engine::RuntimeSettings settings;
+        settings.input = std::make_unique<StepInput>();
+        settings.build = [](engine::Scene& s, int) { MainScene::Build(s); };
+        return settings;
+    }
 
     explicit MainSceneFixture(glm::ivec2 window = {1080, 1920}, const std::string& language = "en")
+        : RuntimeFixture(Settings())
     {
         engine::Screen::SetSize(window.x, window.y);
         engine::Prefs::Use(nullptr);
@@ -74,25 +76,14 @@ struct MainSceneFixture : enginetest::SceneFixture
         UIManager::COINS = 0;
         Brackwater::SoundsButton::state = true;
         Brackwater::VibrationButton::state = true;
-
-        auto backend = std::make_unique<StepInput>();
-        pointer = backend.get();
-        input = std::make_unique<engine::InputSystem>(std::move(backend));
-        scene.AddSystem(input.get());
-        physics = std::make_unique<engine::PhysicsWorld>(scene);
-        engine::Services::Attach(scene);
-        scene.AddSystem(&ui);
-        scene.AddSystem(&physics2d);
         engine::Log::ResetCounts();
-        scene.SetBuilder([](engine::Scene& s, int) { MainScene::Build(s); });
-        scene.LoadSceneNow(0);
+        Start();
+        pointer = static_cast<StepInput*>(runtime.inputBackend());
         Frames(3);
     }
     ~MainSceneFixture()
     {
         scene.Clear();
-        physics.reset();
-        engine::Services::Detach(scene);
         engine::Services::Shutdown();
         engine::Services::Reset();
         engine::Prefs::Use(nullptr);

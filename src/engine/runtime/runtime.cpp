@@ -109,7 +109,7 @@ private:
 
 Runtime::Runtime(RuntimeSettings settings) : settings_(std::move(settings))
 {
-    Random::InitState(settings_.seed);
+    if (settings_.seed) Random::InitState(*settings_.seed);
     if (settings_.traceHooks)
         logListener_ =
             Log::AddListener([](LogLevel level, std::string_view channel, std::string_view message) {

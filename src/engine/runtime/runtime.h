@@ -57,7 +57,7 @@ const char* StageName(Stage stage);
 struct RuntimeSettings
 {
     bool headless = true;
-    uint64_t seed = 1;                     // of the one random source
+    std::optional<uint64_t> seed;          // of the one random source; none leaves it as it is
     std::unique_ptr<InputBackend> input;   // null: no device, Input holds only what code sets
     std::unique_ptr<RenderBackend> render; // null: the null back end (frames are built, not drawn)
     bool audio = false;                    // the sound device when there is one; else silent
