@@ -1,7 +1,8 @@
 #pragma once
-// A small course for the crowd, enemy and camera tests: a floor, a physics world, the soldier and
-// enemy templates with character models whose animators carry the game's state names, "Soldiers
-// Parent" with its watch, an enemy group, a camera and a level manager. The level manager only holds
+// A small course for the crowd, enemy and camera tests, in the program's own runtime: a floor, a
+// physics world (unless left out), the soldier and enemy templates with character models whose
+// animators carry the game's state names, "Soldiers Parent" with its watch, an enemy group, a
+// camera and a level manager. The level manager only holds
 // the scene's references: it is created disabled, so its first frame (which would spawn a layout
 // from levelLayouts) never runs and the test owns the layout.
 #include "audio/vibration_button.h"
@@ -26,10 +27,10 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics.h"
-#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/runtime_fixture.h"
 #include "engine/services/services.h"
 #include "engine/test_support.h"
 #include "flow/level.h"
@@ -108,11 +109,10 @@ inline std::shared_ptr<engine::AnimatorController> EnemyController()
     return c;
 }
 
-struct CrowdFixture : enginetest::SceneFixture
+struct CrowdFixture : enginetest::RuntimeFixture
 {
     engine::Scene templates{engine::Scene::Kind::Templates};
     CrowdOptions options;
-    std::unique_ptr<engine::PhysicsWorld> world;
 
     engine::Ref<engine::GameObject> soldierTemplate;
     engine::Ref<engine::GameObject> enemyTemplate;
@@ -134,7 +134,14 @@ struct CrowdFixture : enginetest::SceneFixture
     engine::Ref<SoldiersParent> watch;
     engine::Ref<engine::Transform> enemies;
 
-    explicit CrowdFixture(CrowdOptions o = {}) : options(o)
+    static engine::RuntimeSettings Settings(const CrowdOptions& o)
+    {
+        engine::RuntimeSettings settings;
+        if (!o.physics) settings.without = {engine::Stage::Physics};
+        return settings;
+    }
+
+    explicit CrowdFixture(CrowdOptions o = {}) : RuntimeFixture(Settings(o)), options(o)
     {
         engine::Log::SetQuiet(true);
         engine::Prefs::Use(nullptr);
@@ -144,7 +151,7 @@ struct CrowdFixture : enginetest::SceneFixture
         CrowdLayers::NameLayers();
         Brackwater::VibrationButton::state = true;
         Brackwater::UIManager::gameState = Brackwater::UIManager::GameState::GAME;
-        if (options.physics) world = std::make_unique<engine::PhysicsWorld>(scene);
+        Start();
         BuildTemplates();
         scene.BeginBuild();
         BuildScene();
@@ -153,7 +160,6 @@ struct CrowdFixture : enginetest::SceneFixture
     ~CrowdFixture()
     {
         scene.Clear();
-        world.reset();
         engine::Physics::ResetSettings();
         engine::Services::Reset();
         engine::Prefs::Use(nullptr);

@@ -141,7 +141,7 @@ struct EconomyFixture : servicetest::ServicesFixture
     void Seconds(float seconds, float dt = 1.0f / 60.0f)
     {
         const double until = engine::Time::timeAsDouble() + seconds;
-        while (engine::Time::timeAsDouble() + 1e-9 < until) scene.Frame(dt);
+        while (engine::Time::timeAsDouble() + 1e-9 < until) runtime.Frame(dt);
     }
     void Load(std::function<void()> builder)
     {

@@ -13,6 +13,7 @@
 #include "engine/prefs/memory_pref_backend.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/runtime_fixture.h"
 #include "engine/services/services.h"
 #include "engine/test_support.h"
 #include "engine/ui/button.h"
@@ -169,7 +170,8 @@ struct FlowOptions
     bool afterLast = false;
 };
 
-struct FlowFixture : enginetest::SceneFixture
+// The flow's scene in the program's own runtime, with fake services.
+struct FlowFixture : enginetest::RuntimeFixture
 {
     engine::Scene templates{engine::Scene::Kind::Templates};
     FlowOptions options;
@@ -194,7 +196,17 @@ struct FlowFixture : enginetest::SceneFixture
     engine::Ref<FakeCamera> camera;
     engine::Ref<Driver> driver;
 
-    explicit FlowFixture(FlowOptions o = {}) : options(o)
+    // What the next frame's input does (a device's events, applied at the frame's start).
+    enginetest::QueuedInput* pointer = nullptr;
+
+    static engine::RuntimeSettings Settings()
+    {
+        engine::RuntimeSettings settings;
+        settings.input = std::make_unique<enginetest::QueuedInput>();
+        return settings;
+    }
+
+    explicit FlowFixture(FlowOptions o = {}) : RuntimeFixture(Settings()), options(o)
     {
         auto backend = std::make_unique<engine::MemoryPrefBackend>();
         savedPrefs = backend.get();
@@ -220,6 +232,8 @@ struct FlowFixture : enginetest::SceneFixture
         Brackwater::UIManager::gameState = Brackwater::UIManager::GameState::MENU;
         Brackwater::UIManager::COINS = 0;
 
+        Start();
+        pointer = static_cast<enginetest::QueuedInput*>(runtime.inputBackend());
         BuildTemplates();
         scene.SetBuilder([this](engine::Scene&, int) { BuildScene(); });
         scene.LoadSceneNow(0);

@@ -1,9 +1,10 @@
 #pragma once
-// A live scene with fresh services, an in-memory preference store and clean input, undone afterwards.
+// A live runtime with fresh services, an in-memory preference store and clean input, undone afterwards.
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/runtime_fixture.h"
 #include "engine/services/services.h"
 #include "engine/services/simulated_ad_network.h"
 #include "engine/test_support.h"
@@ -27,34 +28,33 @@ public:
     }
 };
 
-struct ServicesFixture : enginetest::SceneFixture
+// The services in the program's own runtime, with no scene builder: each test builds its scene.
+struct ServicesFixture : enginetest::RuntimeFixture
 {
     StepInput* input = nullptr;
-    engine::InputSystem inputSystem{MakeInput(input)};
 
-    ServicesFixture()
+    static engine::RuntimeSettings Settings()
+    {
+        engine::RuntimeSettings settings;
+        settings.input = std::make_unique<StepInput>();
+        return settings;
+    }
+
+    ServicesFixture() : RuntimeFixture(Settings())
     {
         engine::Prefs::Use(nullptr);
         engine::Services::Reset();
         engine::Input::Reset();
-        // Input first, as the app orders its systems: the services see this frame's touches.
-        scene.AddSystem(&inputSystem);
-        engine::Services::Attach(scene);
+        Start();
+        input = static_cast<StepInput*>(runtime.inputBackend());
     }
     ~ServicesFixture()
     {
         engine::Services::Reset();
-        engine::Services::Detach(scene);
         engine::Input::Reset();
         engine::Time::SetTimeScale(1.0f);
     }
 
-    static std::unique_ptr<engine::InputBackend> MakeInput(StepInput*& out)
-    {
-        auto backend = std::make_unique<StepInput>();
-        out = backend.get();
-        return backend;
-    }
     // A tap: pressed in the next frame, released in the one after.
     void Tap(glm::vec2 pixel)
     {
@@ -85,7 +85,7 @@ struct ServicesFixture : enginetest::SceneFixture
     {
         for (int i = 0; i < limit; ++i) {
             if (done()) return true;
-            scene.Frame(1.0f / 60.0f);
+            runtime.Frame(1.0f / 60.0f);
         }
         return done();
     }

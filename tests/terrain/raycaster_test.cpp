@@ -2,7 +2,6 @@
 
 #include "engine/input/input.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_world.h"
 #include "flow/flow_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +20,6 @@ constexpr int kPlayfieldLayer = 9;
 // grid spans x and z in [-5, 5].
 struct DigFixture : flowtest::FlowFixture
 {
-    engine::PhysicsWorld physics{scene};
     Raycaster* dig = nullptr;
     engine::Camera* view = nullptr;
 
@@ -55,20 +53,17 @@ struct DigFixture : flowtest::FlowFixture
     // One frame in which the finger goes down, moves to, or stays at `world`.
     void Down(glm::vec3 world)
     {
-        engine::Input::BeginFrame();
-        engine::Input::PointerDown(Pixel(world));
+        pointer->next.push_back([p = Pixel(world)] { engine::Input::PointerDown(p); });
         Frames(1);
     }
     void Hold(glm::vec3 world)
     {
-        engine::Input::BeginFrame();
-        engine::Input::PointerMove(Pixel(world));
+        pointer->next.push_back([p = Pixel(world)] { engine::Input::PointerMove(p); });
         Frames(1);
     }
     void Up()
     {
-        engine::Input::BeginFrame();
-        engine::Input::PointerUp();
+        pointer->next.push_back([] { engine::Input::PointerUp(); });
         Frames(1);
     }
     int DugTiles() const

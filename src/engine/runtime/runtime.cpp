@@ -16,6 +16,8 @@
 #include "engine/render/screen_capture.h"
 #include "engine/ui/ui_system.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -175,7 +177,7 @@ std::string Runtime::Start()
         labels.resize(scene_.systemCount(), StageName(stage));
     }
     split_.SetPlaceLabels(std::move(labels));
-    renderer_->SetFrameSplit(&split_);
+    if (renderer_) renderer_->SetFrameSplit(&split_);
     started_ = true;
 
     if (settings_.build) {
@@ -189,6 +191,7 @@ std::string Runtime::Start()
 
 void Runtime::AddStage(Stage stage)
 {
+    if (std::find(settings_.without.begin(), settings_.without.end(), stage) != settings_.without.end()) return;
     switch (stage) {
     case Stage::Input:
         input_ = std::make_unique<InputSystem>(std::move(settings_.input));

@@ -69,6 +69,9 @@ struct RuntimeSettings
     std::optional<ServiceOptions> services;
     // Warnings and errors of the log, preference writes and scene loads become trace events.
     bool traceHooks = false;
+    // Stages left out, keeping the order of the rest: a test that places units by hand runs without
+    // a physics world.
+    std::vector<Stage> without;
     // A frame runs at most this many physics steps; a slower frame slows the game down instead of
     // catching up. 0: as many as the frame's time holds (fixed 1/60 s frames never need more than 1).
     int maxFixedStepsPerFrame = 0;
@@ -109,7 +112,7 @@ public:
 
     Scene& scene() { return scene_; }
     const Scene& scene() const { return scene_; }
-    // Valid after Start.
+    // Valid after Start, unless the stage was left out.
     InputSystem& input() { return *input_; }
     PhysicsWorld& physics() { return *physics_; }
     UiSystem& ui() { return *ui_; }
