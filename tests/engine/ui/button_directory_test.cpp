@@ -13,11 +13,11 @@ namespace {
 
 struct Screens
 {
-    UiFixture f{540, 960};
+    UiFixture f;
     GameObject* menu;
     GameObject* settings;
     int play = 0, shop = 0, close = 0;
-    Screens()
+    explicit Screens(std::unique_ptr<InputBackend> input = nullptr) : f(540, 960, std::move(input))
     {
         auto& canvas = f.MakeCanvas();
         menu = &f.MakePanel(canvas, "Menu");
@@ -67,18 +67,12 @@ TEST(ButtonDirectory, LocatesOnlyButtonsATapWouldClick)
 
 TEST(ButtonDirectory, ScriptedButtonEventsClickThroughTheRouting)
 {
-    Screens s;
-    // The fixture's own input backend is replaced by a script, as --input does.
+    // The pointer is a script, as --input makes it.
     auto script = ParseInputScript("0.1 button Play\n0.5 button Close\n", "run.txt");
     ASSERT_TRUE(script.error.empty()) << script.error;
-    InputSystem scripted(std::make_unique<ScriptedInputBackend>(script.events));
-    s.f.scene.RemoveSystem(&s.f.ui);
-    s.f.scene.RemoveSystem(&s.f.input);
-    s.f.scene.AddSystem(&scripted);
-    s.f.scene.AddSystem(&s.f.ui);
+    Screens s(std::make_unique<ScriptedInputBackend>(script.events));
     Log::ResetCounts();
     s.f.Frames(40);
-    s.f.scene.RemoveSystem(&scripted);
     EXPECT_EQ(s.play, 1);
     EXPECT_EQ(s.close, 0);
     EXPECT_EQ(Log::ErrorCount(), 1) << "the hidden Close button is reported";

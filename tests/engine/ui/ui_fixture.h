@@ -1,8 +1,9 @@
 #pragma once
-// A live scene with an interface system, a window of a chosen size and a pointer the test moves
-// frame by frame, plus builders for the usual widgets.
+// A live runtime with an interface, a window of a chosen size and a pointer the test moves frame by
+// frame, plus builders for the usual widgets.
 #include "engine/core/screen.h"
 #include "engine/input/input.h"
+#include "engine/runtime_fixture.h"
 #include "engine/test_support.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -21,19 +22,27 @@ namespace uitest {
 
 using enginetest::QueuedInput;
 
-struct UiFixture : enginetest::SceneFixture
+// The interface in the program's own runtime: the pointer reaches it through the input system, as
+// in play, with the advert overlay and the renderer behind it.
+struct UiFixture : enginetest::RuntimeFixture
 {
-    QueuedInput* pointer;
-    engine::InputSystem input;
-    engine::UiSystem ui;
+    QueuedInput* pointer = nullptr; // null when the test brought its own input back end
 
-    explicit UiFixture(int width = 1080, int height = 1920)
-        : pointer(new QueuedInput), input(std::unique_ptr<engine::InputBackend>(pointer))
+    static engine::RuntimeSettings Settings(std::unique_ptr<engine::InputBackend> backend)
+    {
+        engine::RuntimeSettings settings;
+        settings.input = backend ? std::move(backend) : std::make_unique<QueuedInput>();
+        return settings;
+    }
+
+    explicit UiFixture(int width = 1080, int height = 1920,
+                       std::unique_ptr<engine::InputBackend> backend = nullptr)
+        : RuntimeFixture(Settings(std::move(backend)))
     {
         engine::Screen::SetSize(width, height);
         engine::Input::Reset();
-        scene.AddSystem(&input);
-        scene.AddSystem(&ui);
+        Start();
+        pointer = dynamic_cast<QueuedInput*>(runtime.inputBackend());
     }
     ~UiFixture()
     {
@@ -41,6 +50,8 @@ struct UiFixture : enginetest::SceneFixture
         engine::Input::Reset();
         engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
     }
+
+    engine::UiSystem& ui() { return runtime.ui(); }
 
     void Press(glm::vec2 p)
     {

@@ -155,26 +155,26 @@ TEST(UiRouting, PointerQueriesTellTheGameWhatTheFingerIsOn)
     const glm::vec2 onButton{540, 360}, onBanner{540, 1760}, onSand{540, 960};
 
     f.Press(onSand);
-    EXPECT_FALSE(f.ui.IsPointerOverUi());
-    EXPECT_FALSE(f.ui.PressBeganOverUi());
+    EXPECT_FALSE(f.ui().IsPointerOverUi());
+    EXPECT_FALSE(f.ui().PressBeganOverUi());
     f.Move(onButton);
-    EXPECT_TRUE(f.ui.IsPointerOverUi());
-    EXPECT_TRUE(f.ui.PointerOverInteractable());
-    EXPECT_FALSE(f.ui.PressBeganOverUi()) << "the stroke began on the sand";
+    EXPECT_TRUE(f.ui().IsPointerOverUi());
+    EXPECT_TRUE(f.ui().PointerOverInteractable());
+    EXPECT_FALSE(f.ui().PressBeganOverUi()) << "the stroke began on the sand";
     f.Release();
     EXPECT_EQ(clicks, 0);
 
     f.Press(onBanner);
-    EXPECT_TRUE(f.ui.IsPointerOverUi());
-    EXPECT_FALSE(f.ui.PointerOverInteractable());
-    EXPECT_TRUE(f.ui.PressBeganOverUi());
-    EXPECT_EQ(f.ui.pressed(), nullptr);
+    EXPECT_TRUE(f.ui().IsPointerOverUi());
+    EXPECT_FALSE(f.ui().PointerOverInteractable());
+    EXPECT_TRUE(f.ui().PressBeganOverUi());
+    EXPECT_EQ(f.ui().pressed(), nullptr);
     f.Release();
 
     f.Press(onButton);
-    EXPECT_EQ(f.ui.pressed(), &button);
+    EXPECT_EQ(f.ui().pressed(), &button);
     f.Release();
-    EXPECT_FALSE(f.ui.PressBeganOverUi());
+    EXPECT_FALSE(f.ui().PressBeganOverUi());
     EXPECT_EQ(clicks, 1);
 }
 
