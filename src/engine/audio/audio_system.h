@@ -1,9 +1,9 @@
 #pragma once
-// The sound subsystem: owns the backend that audio sources play through. The app makes one with
+// The sound subsystem: owns the backend that audio sources play through. The runtime makes one with
 // Create and adds it to the scene; while it lives, AudioSystem::Get() returns it. Without one (tests
 // that do not care about sound) sources play through a silent system that still keeps time.
 //
-//   auto audio = engine::AudioSystem::Create(options.headless);
+//   auto audio = engine::AudioSystem::Create(headless);
 //   scene.AddSystem(audio.get());
 #include "engine/audio/audio_backend.h"
 #include "engine/core/scene_system.h"

@@ -191,7 +191,8 @@ std::string Runtime::Start()
 
 void Runtime::AddStage(Stage stage)
 {
-    if (std::find(settings_.without.begin(), settings_.without.end(), stage) != settings_.without.end()) return;
+    if (std::find(settings_.without.begin(), settings_.without.end(), stage) != settings_.without.end())
+        return;
     switch (stage) {
     case Stage::Input:
         input_ = std::make_unique<InputSystem>(std::move(settings_.input));
