@@ -4,7 +4,8 @@
 // the sand to start and digs one stroke through the middle of the field, the way
 // scripts/measure-performance plays the same levels. The course is run until the crowd has stopped
 // growing; then whole 1/60 s frames are timed while it marches on. The counters split the frame by
-// part (milliseconds per frame, from engine::FrameProfile) and report the crowd's size.
+// part and by engine system (milliseconds per frame, from engine::FrameProfile; sys_*_ms as the F3
+// overlay shows them) and report the crowd's size.
 //
 // One course is kept alive across the repetitions of a size, so the repetitions time consecutive
 // stretches of the same march; it is rebuilt when the size changes.
@@ -13,6 +14,7 @@
 #include "content/main_scene.h"
 #include "content/prefabs.h"
 #include "engine/core/frame_profile.h"
+#include "engine/core/frame_split.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/screen.h"
@@ -30,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -173,6 +176,13 @@ void BM_GameFrame(benchmark::State& state)
         state.counters[std::string(FrameProfile::Name(section)) + "_ms"] =
             FrameProfile::Seconds(section) * 1000.0 / frames;
     }
+    // Each engine system over all its phases, as the F3 overlay splits the frame.
+    for (const FrameSplit::Row& row : runtime.frameSplit().SinceReset(frames))
+        if (row.system) {
+            std::string name = row.label;
+            std::replace(name.begin(), name.end(), ' ', '_');
+            state.counters["sys_" + name + "_ms"] = row.milliseconds;
+        }
     state.counters["soldiers"] = course.CrowdSize();
     state.counters["steps/frame"] = static_cast<double>(runtime.physics().stepCount() - stepsBefore) / frames;
     state.counters["instances"] = runtime.renderer().stats().instances;

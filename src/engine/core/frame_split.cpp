@@ -42,10 +42,17 @@ void FrameSplit::Sample()
     frames_ = 0;
     // Sums only grow while the profile runs; a smaller one means it was reset meanwhile.
     if (std::any_of(window.begin(), window.end(), [](double s) { return s < 0.0; })) return;
-    rows_ = Split(window);
+    rows_ = Split(window, &work_);
 }
 
-std::vector<FrameSplit::Row> FrameSplit::Split(const std::vector<double>& seconds)
+std::vector<FrameSplit::Row> FrameSplit::SinceReset(double frames) const
+{
+    std::vector<double> seconds = Totals();
+    for (double& s : seconds) s /= std::max(frames, 1.0);
+    return Split(seconds);
+}
+
+std::vector<FrameSplit::Row> FrameSplit::Split(const std::vector<double>& seconds, double* workMs) const
 {
     using P = FrameProfile;
     std::vector<Row> rows;
@@ -56,7 +63,7 @@ std::vector<FrameSplit::Row> FrameSplit::Split(const std::vector<double>& second
         systems += s;
         auto row =
             std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.label == labels_[place]; });
-        if (row == rows.end()) row = rows.insert(rows.end(), Row{labels_[place], 0.0});
+        if (row == rows.end()) row = rows.insert(rows.end(), Row{labels_[place], 0.0, true});
         row->milliseconds += s * 1000.0;
     }
     // The component passes hold no system calls; the rest of the frame is what is left over.
@@ -68,7 +75,7 @@ std::vector<FrameSplit::Row> FrameSplit::Split(const std::vector<double>& second
     rows.push_back({"LateUpdate", late * 1000.0});
     const double rest = work - systems - fixed - update - animation - late;
     rows.push_back({"destruction, loads, other", std::max(rest, 0.0) * 1000.0});
-    work_ = work * 1000.0;
+    if (workMs) *workMs = work * 1000.0;
     return rows;
 }
 

@@ -16,6 +16,7 @@ public:
     {
         std::string label;
         double milliseconds = 0.0; // per frame
+        bool system = false;       // an engine system's row, not a part of the frame
     };
     static constexpr int kFrames = 30;
 
@@ -31,10 +32,13 @@ public:
     const std::vector<Row>& rows() const { return rows_; }
     // The whole frame's work over the same window, milliseconds per frame.
     double workMilliseconds() const { return work_; }
+    // The split of everything the profile summed since its reset, over `frames` frames (a benchmark
+    // that times a run of frames itself).
+    std::vector<Row> SinceReset(double frames) const;
 
 private:
     std::vector<double> Totals() const;
-    std::vector<Row> Split(const std::vector<double>& seconds);
+    std::vector<Row> Split(const std::vector<double>& seconds, double* workMs = nullptr) const;
 
     std::vector<std::string> labels_;
     std::vector<double> windowStart_; // profile totals at the start of the window
