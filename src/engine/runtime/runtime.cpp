@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 
 namespace engine {
 namespace {
@@ -157,6 +158,7 @@ std::string Runtime::SaveFolderInUse(const std::string& folder)
 
 std::string Runtime::Start()
 {
+    if (started_) return "the runtime has started already";
     // Services read the config and the language choice, so they start after the store.
     if (settings_.services) {
         ServiceOptions services = *settings_.services;
@@ -171,9 +173,7 @@ std::string Runtime::Start()
     // Systems a caller added before the start are timed as "other".
     std::vector<std::string> labels(scene_.systemCount(), "other");
     for (Stage stage : kFrameOrder) {
-        const size_t before = scene_.systemCount();
         AddStage(stage);
-        stageSystems_[static_cast<size_t>(stage)] = static_cast<int>(scene_.systemCount() - before);
         labels.resize(scene_.systemCount(), StageName(stage));
     }
     split_.SetPlaceLabels(std::move(labels));

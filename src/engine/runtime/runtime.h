@@ -15,7 +15,6 @@
 #include "engine/render/render_backend.h"
 #include "engine/services/services.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,8 +79,8 @@ struct RuntimeSettings
 class Runtime
 {
 public:
-    // Seeds the random source and, with trace hooks, routes the log's warnings into the trace. The
-    // scene is made current; nothing else starts until Start.
+    // Seeds the random source (when a seed is given) and, with trace hooks, routes the log's warnings into
+    // the trace. The scene is made current; nothing else starts until Start.
     explicit Runtime(RuntimeSettings settings);
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
@@ -101,8 +100,8 @@ public:
     // builder). Returns an error message, empty on success; on error nothing runs.
     std::string Start();
 
-    // One frame of `dt` seconds of real time. A stop requested by the input back end (the end of a
-    // script) is taken up here.
+    // One frame of `dt` seconds of real time. Whether to go on is the caller's call (a script's end,
+    // a closed window, a frame limit), made with Stop.
     void Frame(float dt);
     // Ends the run: screenshots still waiting are reported, and the trace's quit event carries the
     // reason when the runtime closes. The first reason given wins.
@@ -137,7 +136,6 @@ private:
     std::unique_ptr<Screenshots> screenshots_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AudioSystem> audio_;
-    std::array<int, kStageCount> stageSystems_{}; // how many scene systems each stage added
     FrameSplit split_;
     bool started_ = false;
     bool servicesAttached_ = false;
