@@ -292,7 +292,6 @@ int Play(const AppOptions& o, Display& display, std::unique_ptr<engine::InputBac
         const uint64_t stepsBefore = runtime.physics().stepCount();
         if (loopPumps) display.pump->Pump();
         runtime.Frame(dt);
-        if (display.window) display.window->SwapBuffers();
         const double workMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - frameStart).count();
         timing.levels.Frame(playing.level, playing.layout, workMs);

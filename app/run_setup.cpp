@@ -106,6 +106,9 @@ int OpenDisplay(const AppOptions& o, Display& display)
             }
             return 1;
         }
+        // The back end shows each frame when it starts the next (see SetPresent); the window outlives
+        // it, as it is declared before it.
+        gles->SetPresent([w = display.window.get()] { w->SwapBuffers(); });
         display.render = std::move(gles);
         glm::ivec2 drawable = display.window->drawableSize();
         engine::Screen::SetSize(drawable.x, drawable.y);

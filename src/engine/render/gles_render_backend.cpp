@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unordered_map>
 
@@ -13,7 +14,12 @@ namespace {
 
 constexpr int kSweepInterval = 300; // frames between releases of GL objects whose data died
 
-constexpr const char* kMeshVertexShader = R"(#version 300 es
+// The mesh shaders are compiled once per kind of material in use (see MeshVariant): a software
+// rasteriser runs every instruction and every branch of a fragment shader for every pixel, so each
+// variant carries only what its material needs. Above all, only transparent variants may discard:
+// a shader that can discard makes the rasteriser test depth after shading instead of before, and
+// the pixels of the sand hidden behind soldiers would be shaded all the same.
+constexpr const char* kMeshVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -24,53 +30,81 @@ layout(location = 6) in vec4 i_row2;
 layout(location = 7) in vec4 i_color;
 uniform mat4 u_viewProjection;
 uniform vec2 u_textureScale;
-uniform bool u_useVertexColors;
+#ifdef LIT
 out vec3 v_normal;
+#endif
+#if defined(TEXTURE) || defined(RADIAL)
 out vec2 v_uv;
+#endif
 out vec4 v_color;
 void main() {
     vec4 p = vec4(a_position, 1.0);
     vec3 world = vec3(dot(i_row0, p), dot(i_row1, p), dot(i_row2, p));
+#ifdef LIT
     // For a model matrix R·S the normal matrix is R·S⁻¹ = M·S⁻²; S² is the squared column lengths.
     vec3 c0 = vec3(i_row0.x, i_row1.x, i_row2.x);
     vec3 c1 = vec3(i_row0.y, i_row1.y, i_row2.y);
     vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);
     vec3 n = a_normal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
     v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+#endif
+#ifdef TEXTURE
     v_uv = a_uv * u_textureScale;
-    v_color = u_useVertexColors ? i_color * a_color : i_color;
+#elif defined(RADIAL)
+    v_uv = a_uv * 2.0 - 1.0;
+#endif
+#ifdef VERTEX_COLORS
+    v_color = i_color * a_color;
+#else
+    v_color = i_color;
+#endif
     gl_Position = u_viewProjection * vec4(world, 1.0);
 }
 )";
 
-constexpr const char* kMeshFragmentShader = R"(#version 300 es
+constexpr const char* kMeshFragmentShader = R"(
 precision highp float;
+#ifdef LIT
 in vec3 v_normal;
+#endif
+#if defined(TEXTURE) || defined(RADIAL)
 in vec2 v_uv;
+#endif
 in vec4 v_color;
 uniform vec4 u_color;
 uniform vec3 u_emission;
-uniform int u_textureMode; // 0 none, 1 colour, 2 coverage mask (R8)
 uniform sampler2D u_texture;
-uniform bool u_lit;
-uniform bool u_transparent;
 uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 out vec4 fragColor;
 void main() {
     vec4 c = u_color * v_color;
-    if (u_textureMode == 1) c *= texture(u_texture, v_uv);
-    else if (u_textureMode == 2) c.a *= texture(u_texture, v_uv).r;
-    if (u_lit) {
-        float len = length(v_normal);
-        vec3 n = len > 1e-6 ? v_normal / len : vec3(0.0, 1.0, 0.0);
-        if (!gl_FrontFacing) n = -n;
-        c.rgb *= u_ambient + u_lightColor * max(dot(n, -u_lightDirection), 0.0);
-    }
+#if defined(TEXTURE) && TEXTURE == 1
+    c *= texture(u_texture, v_uv);
+#elif defined(TEXTURE) && TEXTURE == 2
+    c.a *= texture(u_texture, v_uv).r;
+#endif
+#ifdef RADIAL
+    // A soft disc over the quad, as a smoothstep of the distance from its centre.
+    float a = clamp(1.0 - length(v_uv), 0.0, 1.0);
+    c.a *= a * a * (3.0 - 2.0 * a);
+#endif
+#ifdef LIT
+    float len = length(v_normal);
+    vec3 n = len > 1e-6 ? v_normal / len : vec3(0.0, 1.0, 0.0);
+#ifdef DOUBLE_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+    c.rgb *= u_ambient + u_lightColor * max(dot(n, -u_lightDirection), 0.0);
+#endif
     c.rgb += u_emission;
-    if (u_transparent && c.a < 0.004) discard;
-    fragColor = u_transparent ? c : vec4(c.rgb, 1.0);
+#ifdef TRANSPARENT
+    if (c.a < 0.004) discard;
+    fragColor = c;
+#else
+    fragColor = vec4(c.rgb, 1.0);
+#endif
 }
 )";
 
@@ -143,11 +177,11 @@ GLuint Compile(GLenum type, const char* source, std::string& error)
     return shader;
 }
 
-GLuint Link(const char* vs, const char* fs, std::string& error)
+GLuint Link(const std::string& vs, const std::string& fs, std::string& error)
 {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, error);
+    GLuint v = Compile(GL_VERTEX_SHADER, vs.c_str(), error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs.c_str(), error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -170,6 +204,50 @@ GLuint Link(const char* vs, const char* fs, std::string& error)
     return program;
 }
 
+// What a mesh shader has to do for a material, as the defines it is compiled with.
+struct MeshVariant
+{
+    enum Bit : uint32_t
+    {
+        kLit = 1,
+        kColorTexture = 2, // the texture multiplies the colour
+        kMaskTexture = 4,  // the texture's red channel is coverage
+        kVertexColors = 8,
+        kTransparent = 16,
+        kDoubleSided = 32, // lit from both sides
+        kRadial = 64,
+    };
+    static constexpr size_t kCount = 128;
+    uint32_t bits = 0;
+
+    // textureMode: 0 none, 1 colour, 2 coverage mask.
+    static MeshVariant Of(const Material& m, int textureMode)
+    {
+        MeshVariant v;
+        if (m.lit) v.bits |= kLit;
+        if (m.lit && m.doubleSided) v.bits |= kDoubleSided;
+        if (textureMode == 1) v.bits |= kColorTexture;
+        if (textureMode == 2) v.bits |= kMaskTexture;
+        if (m.useVertexColors) v.bits |= kVertexColors;
+        if (m.transparent) v.bits |= kTransparent;
+        if (m.radialFalloff) v.bits |= kRadial;
+        return v;
+    }
+
+    std::string Defines() const
+    {
+        std::string d;
+        if (bits & kLit) d += "#define LIT\n";
+        if (bits & kColorTexture) d += "#define TEXTURE 1\n";
+        if (bits & kMaskTexture) d += "#define TEXTURE 2\n";
+        if (bits & kVertexColors) d += "#define VERTEX_COLORS\n";
+        if (bits & kTransparent) d += "#define TRANSPARENT\n";
+        if (bits & kDoubleSided) d += "#define DOUBLE_SIDED\n";
+        if (bits & kRadial) d += "#define RADIAL\n";
+        return d;
+    }
+};
+
 } // namespace
 
 struct GlesRenderBackend::Impl
@@ -190,9 +268,12 @@ struct GlesRenderBackend::Impl
     struct MeshProgram
     {
         GLuint id = 0;
-        GLint viewProjection, textureScale, useVertexColors, color, emission, textureMode, texture, lit,
-            transparent, lightDirection, lightColor, ambient;
-    } mesh;
+        bool failed = false;
+        uint64_t viewSerial = 0; // the view whose camera and light its uniforms hold
+        GLint viewProjection, textureScale, color, emission, texture, lightDirection, lightColor, ambient;
+    };
+    std::array<MeshProgram, MeshVariant::kCount> meshPrograms;
+    uint64_t viewSerial = 0;
     struct UiProgram
     {
         GLuint id = 0;
@@ -207,6 +288,8 @@ struct GlesRenderBackend::Impl
     glm::ivec2 frameSize{1, 1};
     int frame = 0;
     bool loggedGlError = false;
+    std::function<void()> present;
+    bool framePending = false; // drawn, flushed and not shown yet
 
     ~Impl()
     {
@@ -216,7 +299,7 @@ struct GlesRenderBackend::Impl
         glDeleteBuffers(1, &uiVbo);
         glDeleteBuffers(1, &uiIbo);
         glDeleteVertexArrays(1, &uiVao);
-        glDeleteProgram(mesh.id);
+        for (MeshProgram& p : meshPrograms) glDeleteProgram(p.id);
         glDeleteProgram(ui.id);
     }
 
@@ -228,25 +311,37 @@ struct GlesRenderBackend::Impl
         m = {};
     }
 
+    // The program of one variant, linked on first use; null when it cannot be built (logged once).
+    MeshProgram* ProgramOf(MeshVariant variant, std::string& error)
+    {
+        MeshProgram& p = meshPrograms[variant.bits];
+        if (p.id || p.failed) return p.id ? &p : nullptr;
+        const std::string defines = variant.Defines();
+        p.id = Link("#version 300 es\n" + defines + kMeshVertexShader,
+                    "#version 300 es\n" + defines + kMeshFragmentShader, error);
+        if (!p.id) {
+            p.failed = true;
+            return nullptr;
+        }
+        auto u = [&p](const char* name) { return glGetUniformLocation(p.id, name); };
+        p.viewProjection = u("u_viewProjection");
+        p.textureScale = u("u_textureScale");
+        p.color = u("u_color");
+        p.emission = u("u_emission");
+        p.texture = u("u_texture");
+        p.lightDirection = u("u_lightDirection");
+        p.lightColor = u("u_lightColor");
+        p.ambient = u("u_ambient");
+        return &p;
+    }
+
     bool Init(std::string& error)
     {
-        mesh.id = Link(kMeshVertexShader, kMeshFragmentShader, error);
-        if (!mesh.id) return false;
+        // The most common variant is built now: a context that cannot run it is found at start-up.
+        if (!ProgramOf(MeshVariant::Of(Material{}, 0), error)) return false;
         ui.id = Link(kUiVertexShader, kUiFragmentShader, error);
         if (!ui.id) return false;
         auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-        mesh.viewProjection = u(mesh.id, "u_viewProjection");
-        mesh.textureScale = u(mesh.id, "u_textureScale");
-        mesh.useVertexColors = u(mesh.id, "u_useVertexColors");
-        mesh.color = u(mesh.id, "u_color");
-        mesh.emission = u(mesh.id, "u_emission");
-        mesh.textureMode = u(mesh.id, "u_textureMode");
-        mesh.texture = u(mesh.id, "u_texture");
-        mesh.lit = u(mesh.id, "u_lit");
-        mesh.transparent = u(mesh.id, "u_transparent");
-        mesh.lightDirection = u(mesh.id, "u_lightDirection");
-        mesh.lightColor = u(mesh.id, "u_lightColor");
-        mesh.ambient = u(mesh.id, "u_ambient");
         ui.screenSize = u(ui.id, "u_screenSize");
         ui.textureMode = u(ui.id, "u_textureMode");
         ui.texture = u(ui.id, "u_texture");
@@ -450,13 +545,23 @@ std::unique_ptr<GlesRenderBackend> GlesRenderBackend::Create(std::string& error)
 
 GlesRenderBackend::GlesRenderBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
-GlesRenderBackend::~GlesRenderBackend() = default;
+GlesRenderBackend::~GlesRenderBackend()
+{
+    // The last frame drawn is shown too, as it would have been without the deferral.
+    if (impl_->framePending) impl_->present();
+}
 
 size_t GlesRenderBackend::cachedMeshCount() const { return impl_->meshes.size(); }
 size_t GlesRenderBackend::cachedTextureCount() const { return impl_->textures.size(); }
 
+void GlesRenderBackend::SetPresent(std::function<void()> present) { impl_->present = std::move(present); }
+
 void GlesRenderBackend::BeginFrame(glm::ivec2 size, glm::vec4 clearColor)
 {
+    if (impl_->framePending) {
+        impl_->framePending = false;
+        impl_->present();
+    }
     impl_->frameSize = glm::max(size, glm::ivec2(1));
     glViewport(0, 0, impl_->frameSize.x, impl_->frameSize.y);
     glDisable(GL_SCISSOR_TEST);
@@ -495,18 +600,33 @@ void GlesRenderBackend::DrawView(const RenderView& view)
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, view.instances.data());
 
-    glUseProgram(g.mesh.id);
-    glUniformMatrix4fv(g.mesh.viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
-    glUniform3fv(g.mesh.lightDirection, 1, &view.lightDirection[0]);
-    glUniform3fv(g.mesh.lightColor, 1, &view.lightColor[0]);
-    glUniform3fv(g.mesh.ambient, 1, &view.ambientColor[0]);
-    glUniform1i(g.mesh.texture, 0);
-
+    ++g.viewSerial;
+    Impl::MeshProgram* current = nullptr;
     for (const DrawBatch& batch : view.batches) {
         if (!batch.mesh || !batch.material || batch.instanceCount == 0) continue;
         Impl::GpuMesh* m = g.Upload(batch.mesh);
         if (!m) continue;
         const Material& mat = *batch.material;
+        const int textureMode = g.BindTexture(mat.texture, false);
+        std::string error;
+        Impl::MeshProgram* program = g.ProgramOf(MeshVariant::Of(mat, textureMode), error);
+        if (!program) {
+            if (!error.empty())
+                Log::Error(LogChannel::Render, "material '" + mat.name + "' is not drawn: " + error);
+            continue;
+        }
+        if (program != current) {
+            current = program;
+            glUseProgram(program->id);
+            if (program->viewSerial != g.viewSerial) {
+                program->viewSerial = g.viewSerial;
+                glUniformMatrix4fv(program->viewProjection, 1, GL_FALSE, &view.viewProjection[0][0]);
+                glUniform3fv(program->lightDirection, 1, &view.lightDirection[0]);
+                glUniform3fv(program->lightColor, 1, &view.lightColor[0]);
+                glUniform3fv(program->ambient, 1, &view.ambientColor[0]);
+                glUniform1i(program->texture, 0);
+            }
+        }
         if (mat.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -518,13 +638,9 @@ void GlesRenderBackend::DrawView(const RenderView& view)
             glDisable(GL_BLEND);
             glDepthMask(GL_TRUE);
         }
-        glUniform4fv(g.mesh.color, 1, &mat.color[0]);
-        glUniform3fv(g.mesh.emission, 1, &mat.emission[0]);
-        glUniform2fv(g.mesh.textureScale, 1, &mat.textureScale[0]);
-        glUniform1i(g.mesh.lit, mat.lit ? 1 : 0);
-        glUniform1i(g.mesh.transparent, mat.transparent ? 1 : 0);
-        glUniform1i(g.mesh.useVertexColors, mat.useVertexColors ? 1 : 0);
-        glUniform1i(g.mesh.textureMode, g.BindTexture(mat.texture, false));
+        glUniform4fv(program->color, 1, &mat.color[0]);
+        glUniform3fv(program->emission, 1, &mat.emission[0]);
+        glUniform2fv(program->textureScale, 1, &mat.textureScale[0]);
 
         glBindVertexArray(m->vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -612,6 +728,11 @@ bool GlesRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size)
 
 void GlesRenderBackend::EndFrame()
 {
+    if (impl_->present) {
+        // Starts the driver on the frame now; it is shown when the next one begins.
+        glFlush();
+        impl_->framePending = true;
+    }
     if (++impl_->frame % kSweepInterval == 0) impl_->Sweep();
 }
 

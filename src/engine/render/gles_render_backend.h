@@ -5,6 +5,7 @@
 // Needs the window's GL context to be current on the calling thread for its whole life.
 #include "engine/render/render_backend.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,13 @@ public:
     void DrawUi(const UiPass& pass) override;
     bool ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size) override;
     void EndFrame() override;
+
+    // Shows a finished frame (the window's buffer swap). With one set, a frame is handed to the GL
+    // driver to draw when it ends and shown when the next frame begins: a software rasteriser then
+    // fills the pixels of one frame while the game computes the next, instead of the game waiting
+    // for it. A frame still waiting when the backend goes is shown then. Without one the caller shows
+    // its frames itself.
+    void SetPresent(std::function<void()> present);
 
     // GL objects alive for meshes and textures (tests check that dead ones are released).
     size_t cachedMeshCount() const;

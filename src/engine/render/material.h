@@ -18,6 +18,9 @@ struct Material
     bool transparent = false;
     bool doubleSided = false;
     bool useVertexColors = false;
+    // Alpha falls off smoothly from the centre of the mesh's uv square to nothing at its edge (a
+    // soft blob), computed per pixel instead of read from a texture.
+    bool radialFalloff = false;
     glm::vec4 emission{0.0f};
 };
 

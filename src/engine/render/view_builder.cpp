@@ -58,6 +58,14 @@ MaterialPtr UnlitBlended(const char* name, TexturePtr texture)
     return m;
 }
 
+// The longest axis of an instance's model matrix (its rows hold the matrix's first three rows).
+float MaxScale(const InstanceData& d)
+{
+    const glm::vec3 x(d.row0.x, d.row1.x, d.row2.x), y(d.row0.y, d.row1.y, d.row2.y),
+        z(d.row0.z, d.row1.z, d.row2.z);
+    return std::sqrt(std::max({glm::dot(x, x), glm::dot(y, y), glm::dot(z, z)}));
+}
+
 float MaxScale(const glm::mat4& m)
 {
     return std::sqrt(
@@ -78,7 +86,9 @@ ViewBuilder::ViewBuilder()
     defaultMaterial_->name = "Default";
     defaultMaterial_->color = glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
     particleMaterial_ = UnlitBlended("Default-Particle", RadialTexture("ParticleDot", 32, 0.35f));
-    shadowMaterial_ = UnlitBlended("BlobShadow", RadialTexture("BlobShadow", 64, 0.0f));
+    // The blob's soft edge is worked out per pixel: cheaper than a texture read on a software rasteriser.
+    shadowMaterial_ = UnlitBlended("BlobShadow", nullptr);
+    shadowMaterial_->radialFalloff = true;
     shadowMaterial_->doubleSided = false;
     textMaterial_ = UnlitBlended("TextMesh", Font::Default() ? Font::Default()->atlas() : nullptr);
     plainSpriteMaterial_ = UnlitBlended("Sprite", nullptr);
@@ -163,6 +173,7 @@ void ViewBuilder::AddOpaque(const MeshPtr& mesh, const MaterialPtr& material, co
         Bucket& b = buckets_[bucketCount_++];
         b.mesh = mesh;
         b.material = material;
+        b.extent = mesh->LocalBounds().radius * MaxScale(instance);
     }
     buckets_[it->second].instances.push_back(instance);
 }
@@ -210,7 +221,7 @@ void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float sha
     }
 }
 
-int ViewBuilder::LevelOf(const LODGroup& group) const
+int ViewBuilder::LevelOf(const LODGroup& group, float& distanceOut) const
 {
     if (group.lods().empty()) return -1;
     const glm::mat4 world = group.transform().worldMatrix();
@@ -220,6 +231,7 @@ int ViewBuilder::LevelOf(const LODGroup& group) const
         if (glm::dot(glm::vec3(p), center) + p.w < -0.5f * diameter) return -1;
     // The sphere's height as a fraction of the view's, as the projection shows it at its distance.
     float distance = std::max(glm::length(center - cameraPosition_), 1e-3f);
+    distanceOut = distance;
     float onScreen = diameter * projectionScale_ / distance;
     for (size_t i = 0; i < group.lods().size(); ++i)
         if (onScreen >= group.lods()[i].screenRelativeTransitionHeight) return static_cast<int>(i);
@@ -236,16 +248,25 @@ void ViewBuilder::CollectMeshes(Scene& scene, uint32_t mask, RenderStats& stats)
         if (renderer->destroyPending() || !OnLayer(renderer->gameObject(), mask)) continue;
         AddRenderer(*renderer, true, shadowStrength, stats);
     }
+    // Characters nearest the camera go first: a pixel hidden behind one drawn already is rejected
+    // by its depth before it is shaded, and in a crowd seen from above most of them overlap.
+    seenGroups_.clear();
     for (LODGroup* group : registry.groups()) {
         if (group->destroyPending()) continue;
-        const int level = LevelOf(*group);
+        float distance = 0.0f;
+        const int level = LevelOf(*group, distance);
         group->Seen(frame_, level);
         if (level < 0) {
             stats.culled += group->rendererCount();
             continue;
         }
+        seenGroups_.push_back({distance, group, level});
+    }
+    std::stable_sort(seenGroups_.begin(), seenGroups_.end(),
+                     [](const SeenGroup& a, const SeenGroup& b) { return a.distance < b.distance; });
+    for (const SeenGroup& seen : seenGroups_) {
         // The group's sphere is in view: its pieces are drawn without a test of their own.
-        const LOD& lod = group->lods()[static_cast<size_t>(level)];
+        const LOD& lod = seen.group->lods()[static_cast<size_t>(seen.level)];
         for (const Ref<MeshRenderer>& ref : lod.renderers) {
             const MeshRenderer* renderer = ref.get();
             if (!renderer || !renderer->isActiveAndEnabled() || renderer->destroyPending() ||
@@ -367,7 +388,13 @@ void ViewBuilder::Finish(RenderView& out, RenderStats& stats)
         out.batches.push_back(std::move(batch));
     };
 
-    for (size_t i = 0; i < bucketCount_; ++i) {
+    // Small things before large ones: the big surfaces (the ground, the sand) are mostly behind the
+    // units and props, and drawn last their hidden pixels fail the depth test before being shaded.
+    bucketOrder_.resize(bucketCount_);
+    for (size_t i = 0; i < bucketCount_; ++i) bucketOrder_[i] = i;
+    std::stable_sort(bucketOrder_.begin(), bucketOrder_.end(),
+                     [this](size_t a, size_t b) { return buckets_[a].extent < buckets_[b].extent; });
+    for (size_t i : bucketOrder_) {
         const Bucket& b = buckets_[i];
         addBatch(b.mesh, b.material, b.instances.data(), b.instances.size());
     }

@@ -53,6 +53,7 @@ private:
         MeshPtr mesh;
         MaterialPtr material;
         std::vector<InstanceData> instances;
+        float extent = 0.0f; // world radius of the first instance's bounds
     };
     struct TransparentItem
     {
@@ -68,8 +69,9 @@ private:
                         const InstanceData* instances, uint32_t count);
     bool Visible(const glm::mat4& model, glm::vec3 center, float radius) const;
     void AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength, RenderStats& stats);
-    // The level `group` shows in this view; -1 when out of view or too small.
-    int LevelOf(const LODGroup& group) const;
+    // The level `group` shows in this view, -1 when out of view or too small; and how far away its
+    // sphere's centre is.
+    int LevelOf(const LODGroup& group, float& distance) const;
     const MaterialPtr& SpriteMaterial(const TexturePtr& texture);
     void CollectMeshes(Scene& scene, uint32_t mask, RenderStats& stats);
     void CollectSprites(Scene& scene, uint32_t mask);
@@ -87,6 +89,14 @@ private:
     std::vector<InstanceData> transparentInstances_;
     std::vector<InstanceData> scratch_, sortedScratch_;
     std::vector<std::pair<float, uint32_t>> particleOrder_;
+    std::vector<size_t> bucketOrder_;
+    struct SeenGroup
+    {
+        float distance;
+        const LODGroup* group;
+        int level;
+    };
+    std::vector<SeenGroup> seenGroups_;
     std::unordered_map<const Texture*, std::pair<std::weak_ptr<Texture>, MaterialPtr>> spriteMaterials_;
     glm::vec4 planes_[6]{};
     glm::vec3 cameraPosition_{0.0f}, cameraForward_{0.0f, 0.0f, 1.0f};

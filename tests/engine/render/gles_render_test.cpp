@@ -6,6 +6,11 @@
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gles_render_backend.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/primitives.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_capture.h"
 #include "engine/test_support.h"
@@ -139,6 +144,130 @@ TEST(GlesRender, DemoSceneShowsLitObjectsWhereTheCameraPutsThem)
     // +X is on the right of the picture: the red cube stands right of centre, the blue sphere left.
     EXPECT_GT(cubePixel.x, static_cast<float>(image.size.x) * 0.5f);
     EXPECT_LT(spherePixel.x, static_cast<float>(image.size.x) * 0.5f);
+}
+
+// The mesh shaders are built per kind of material: every kind on a square facing the camera over a
+// black background, against its colour worked out by hand. The light shines straight into the
+// picture, so a lit face towards the camera gets ambient + light.
+TEST(GlesRender, EveryKindOfMaterialShowsItsColour)
+{
+    GlFixture f;
+    OPEN_OR_SKIP(f);
+    const glm::vec3 savedAmbient = RenderSettings::Current().ambientColor;
+    RenderSettings::Current().ambientColor = glm::vec3(0.2f);
+    const float lit = 0.2f + 0.5f;
+
+    GameObject& cameraObject = f.scene.CreateGameObject("Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    GameObject& sun = f.scene.CreateGameObject("Sun");
+    auto& light = sun.AddComponent<Light>(); // travels along +z, into the picture
+    light.color = glm::vec3(0.5f);
+    light.intensity = 1.0f;
+
+    auto texture = [](TextureFormat format, std::vector<uint8_t> pixel) {
+        auto t = std::make_shared<Texture>();
+        t->width = t->height = 1;
+        t->format = format;
+        t->pixels = std::move(pixel);
+        return t;
+    };
+    struct Case
+    {
+        const char* name;
+        Material material;
+        glm::vec3 expected;        // at the middle of the square
+        bool turned = false;       // seen from behind
+        bool vertexColors = false; // the mesh's vertices are (0.5, 1, 1)
+    };
+    auto material = [](glm::vec4 color, bool isLit) {
+        Material m;
+        m.color = color;
+        m.lit = isLit;
+        return m;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"lit", material({0.8f, 0.4f, 0.2f, 1}, true), glm::vec3(0.8f, 0.4f, 0.2f) * lit});
+    cases.push_back({"unlit", material({0.3f, 0.6f, 0.9f, 1}, false), {0.3f, 0.6f, 0.9f}});
+    Case vertex{"lit, vertex colours", material({1.0f, 0.5f, 1.0f, 1}, true),
+                glm::vec3(0.5f, 0.5f, 1.0f) * lit};
+    vertex.material.useVertexColors = true;
+    vertex.vertexColors = true;
+    cases.push_back(vertex);
+    Case textured{"unlit, colour texture", material({1, 1, 1, 1}, false), {1.0f, 0.5f, 0.0f}};
+    textured.material.texture = texture(TextureFormat::RGBA8, {255, 128, 0, 255});
+    cases.push_back(textured);
+    Case glass{"unlit, half transparent", material({1, 0, 0, 0.5f}, false), {0.5f, 0.0f, 0.0f}};
+    glass.material.transparent = true;
+    cases.push_back(glass);
+    Case masked{"unlit, coverage mask", material({0, 1, 0, 1}, false), {0.0f, 0.5f, 0.0f}};
+    masked.material.transparent = true;
+    masked.material.texture = texture(TextureFormat::R8, {128});
+    cases.push_back(masked);
+    Case blob{"radial falloff", material({1, 1, 1, 1}, false), {1.0f, 1.0f, 1.0f}};
+    blob.material.transparent = true;
+    blob.material.radialFalloff = true;
+    cases.push_back(blob);
+    Case back{"lit, double-sided, from behind", material({0.2f, 0.8f, 0.6f, 1}, true),
+              glm::vec3(0.2f, 0.8f, 0.6f) * lit, true};
+    back.material.doubleSided = true;
+    cases.push_back(back);
+    Case culled{"lit, one-sided, from behind", material({1, 1, 1, 1}, true), {0.0f, 0.0f, 0.0f}, true};
+    cases.push_back(culled);
+    Case glowing{"lit, emission", material({0.4f, 0.4f, 0.4f, 1}, true),
+                 glm::vec3(0.4f) * lit + glm::vec3(0.2f, 0, 0)};
+    glowing.material.emission = {0.2f, 0.0f, 0.0f, 0.0f};
+    cases.push_back(glowing);
+
+    // Two columns of squares, 1.6 units apart, in front of the camera.
+    std::vector<glm::vec3> centres;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        glm::vec3 at((i % 2 == 0 ? -1.0f : 1.0f), 3.5f - 1.6f * static_cast<float>(i / 2), 0.0f);
+        centres.push_back(at);
+        MeshPtr mesh = Primitives::Quad({1.2f, 1.2f}); // faces -z, the camera
+        if (cases[i].vertexColors) mesh->colors.assign(mesh->vertices.size(), {0.5f, 1.0f, 1.0f, 1.0f});
+        GameObject& go = f.scene.CreateGameObject(cases[i].name);
+        go.transform().SetPosition(at);
+        if (cases[i].turned) go.transform().SetRotation(glm::angleAxis(glm::pi<float>(), glm::vec3(0, 1, 0)));
+        go.AddComponent<MeshFilter>().mesh = mesh;
+        auto& renderer = go.AddComponent<MeshRenderer>();
+        renderer.material = std::make_shared<Material>(cases[i].material);
+        renderer.castShadow = false;
+    }
+    f.Frames(2);
+    RenderSettings::Current().ambientColor = savedAmbient;
+    Image image;
+    ASSERT_TRUE(f.gl->ReadPixels(image.rgba, image.size));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        ExpectColor(image.At(camera.WorldToScreenPoint(centres[i])), cases[i].expected, 0.02f, cases[i].name);
+        if (cases[i].material.radialFalloff)
+            ExpectColor(image.At(camera.WorldToScreenPoint(centres[i] + glm::vec3(0.55f, 0.55f, 0.0f))),
+                        glm::vec3(0.0f), 0.01f, "radial falloff, corner");
+    }
+}
+
+// With a present step the frame is flushed when it ends and shown as the next one begins, so the
+// driver draws it while the game works on the next; the last one is shown when the backend goes.
+TEST(GlesRender, EachFrameIsShownWhenTheNextBeginsAndTheLastAtTheEnd)
+{
+    GlFixture f;
+    OPEN_OR_SKIP(f);
+    int shown = 0;
+    f.gl->SetPresent([&] {
+        ++shown;
+        f.window->SwapBuffers();
+    });
+    f.BuildDemo(10);
+    f.Frames(1);
+    EXPECT_EQ(shown, 0);
+    f.Frames(3);
+    EXPECT_EQ(shown, 3);
+    f.scene.Clear();
+    f.scene.RemoveSystem(f.renderer.get());
+    f.renderer.reset();
+    EXPECT_EQ(shown, 4);
 }
 
 TEST(GlesRender, ScreenshotFileHoldsTheFrameTopRowFirst)
