@@ -30,8 +30,9 @@ layout(location = 6) in vec4 i_row2;
 layout(location = 7) in vec4 i_color;
 uniform mat4 u_viewProjection;
 uniform vec2 u_textureScale;
+uniform vec3 u_lightDirection;
 #ifdef LIT
-out vec3 v_normal;
+out float v_diffuse; // cosine between the surface's normal and the way to the light, unclamped
 #endif
 #if defined(TEXTURE) || defined(RADIAL)
 out vec2 v_uv;
@@ -46,7 +47,9 @@ void main() {
     vec3 c1 = vec3(i_row0.y, i_row1.y, i_row2.y);
     vec3 c2 = vec3(i_row0.z, i_row1.z, i_row2.z);
     vec3 n = a_normal / max(vec3(dot(c0, c0), dot(c1, c1), dot(c2, c2)), vec3(1e-12));
-    v_normal = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+    n = vec3(dot(i_row0.xyz, n), dot(i_row1.xyz, n), dot(i_row2.xyz, n));
+    float len = length(n);
+    v_diffuse = dot(len > 1e-6 ? n / len : vec3(0.0, 1.0, 0.0), -u_lightDirection);
 #endif
 #ifdef TEXTURE
     v_uv = a_uv * u_textureScale;
@@ -65,7 +68,7 @@ void main() {
 constexpr const char* kMeshFragmentShader = R"(
 precision highp float;
 #ifdef LIT
-in vec3 v_normal;
+in float v_diffuse;
 #endif
 #if defined(TEXTURE) || defined(RADIAL)
 in vec2 v_uv;
@@ -74,7 +77,6 @@ in vec4 v_color;
 uniform vec4 u_color;
 uniform vec3 u_emission;
 uniform sampler2D u_texture;
-uniform vec3 u_lightDirection;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 out vec4 fragColor;
@@ -91,12 +93,11 @@ void main() {
     c.a *= a * a * (3.0 - 2.0 * a);
 #endif
 #ifdef LIT
-    float len = length(v_normal);
-    vec3 n = len > 1e-6 ? v_normal / len : vec3(0.0, 1.0, 0.0);
+    float diffuse = v_diffuse;
 #ifdef DOUBLE_SIDED
-    if (!gl_FrontFacing) n = -n;
+    if (!gl_FrontFacing) diffuse = -diffuse;
 #endif
-    c.rgb *= u_ambient + u_lightColor * max(dot(n, -u_lightDirection), 0.0);
+    c.rgb *= u_ambient + u_lightColor * max(diffuse, 0.0);
 #endif
     c.rgb += u_emission;
 #ifdef TRANSPARENT
