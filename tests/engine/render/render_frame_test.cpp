@@ -5,6 +5,7 @@
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list_2d.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_render_backend.h"
@@ -128,6 +129,34 @@ TEST(RenderFrame, TransparentThingsAreDrawnBackToFrontAfterOpaqueOnes)
     // Instances carry their own model matrix: the far pair first.
     EXPECT_FLOAT_EQ(v.instances[v.batches[1].firstInstance].row2.w, 30.0f);
     EXPECT_FLOAT_EQ(v.instances[v.batches[3].firstInstance].row2.w, 2.0f);
+}
+
+// Opaque things are drawn so that what hides others comes first: small before large (the ground is
+// behind nearly everything) and, within a call, characters nearer the camera before farther ones.
+TEST(RenderFrame, OpaqueCallsGoFromSmallToLargeAndCharactersFromNearToFar)
+{
+    FrameFixture f;
+    auto ground = MakeMaterial("Ground"), wall = MakeMaterial("Wall"), skin = MakeMaterial("Skin");
+    f.Model(Primitives::Plane({40, 80}), ground, {0, 0, 10});
+    f.Model(Primitives::Cube({4, 2, 1}), wall, {3, 1, 12});
+    MeshPtr body = Primitives::Cube({0.4f, 1.0f, 0.3f});
+    const float depths[] = {20.0f, 4.0f, 12.0f, 8.0f};
+    for (float z : depths) {
+        GameObject& figure = f.Model(body, skin, {0, 0.5f, z});
+        auto& group = figure.AddComponent<LODGroup>();
+        group.size = 1.5f;
+        group.SetLODs({{0.0f, {figure.GetComponent<MeshRenderer>()}}});
+    }
+    f.Frames(1);
+    const RenderView& v = f.mainView();
+    ASSERT_EQ(v.batches.size(), 3u);
+    EXPECT_EQ(v.batches[0].material, skin);
+    EXPECT_EQ(v.batches[1].material, wall);
+    EXPECT_EQ(v.batches[2].material, ground);
+    ASSERT_EQ(v.batches[0].instanceCount, 4u);
+    std::vector<float> drawn;
+    for (uint32_t i = 0; i < 4; ++i) drawn.push_back(v.instances[v.batches[0].firstInstance + i].row2.w);
+    EXPECT_EQ(drawn, (std::vector<float>{4.0f, 8.0f, 12.0f, 20.0f}));
 }
 
 TEST(RenderFrame, OnlyWhatTheCameraCanSeeIsDrawn)
