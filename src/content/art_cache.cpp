@@ -7,21 +7,44 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 // File layout, little-endian: magic, then the key's length and bytes, width, height, the two sampling
-// flags, the RGBA8 pixels, and an FNV-1a hash of everything before it.
-constexpr char kMagic[8] = {'S', 'M', 'A', 'R', 'T', '0', '0', '1'};
+// flags, the RGBA8 pixels, and a checksum (Checksum) of the header and then of the pixels.
+constexpr char kMagic[8] = {'S', 'M', 'A', 'R', 'T', '0', '0', '2'};
 
-uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t h = 1469598103934665603ull)
+constexpr uint64_t kFnvOffset = 1469598103934665603ull;
+constexpr uint64_t kFnvPrime = 1099511628211ull;
+
+uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t h = kFnvOffset)
 {
-    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * kFnvPrime;
     return h;
+}
+
+// FNV-1a over 8-byte words in four interleaved lanes: a start reads every sprite of a screen through
+// it, and the byte-at-a-time hash (one multiply per byte, each waiting for the last) cost more than
+// reading the files. Each word step is a bijection of its lane, so a change to any one word always
+// changes the result.
+uint64_t Checksum(const uint8_t* data, size_t size, uint64_t seed)
+{
+    uint64_t lane[4] = {seed, seed ^ 0x9e3779b97f4a7c15ull, seed ^ 0xc2b2ae3d27d4eb4full,
+                        seed ^ 0x165667b19e3779f9ull};
+    size_t i = 0;
+    for (; i + 32 <= size; i += 32)
+        for (size_t k = 0; k < 4; ++k) {
+            uint64_t word = 0;
+            std::memcpy(&word, data + i + 8 * k, 8);
+            lane[k] = (lane[k] ^ word) * kFnvPrime;
+        }
+    uint64_t h = Fnv1a(data + i, size - i, lane[0]);
+    for (size_t k = 1; k < 4; ++k) h = (h ^ lane[k]) * kFnvPrime;
+    return Fnv1a(reinterpret_cast<const uint8_t*>(&size), sizeof size, h);
 }
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
@@ -29,18 +52,95 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v)
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-bool GetU32(const std::vector<uint8_t>& in, size_t& at, uint32_t& v)
+// Reads exactly `size` bytes, or fails.
+bool ReadFully(int fd, uint8_t* out, size_t size)
 {
-    if (in.size() - at < 4 || at > in.size()) return false;
-    v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[at + static_cast<size_t>(i)]) << (8 * i);
-    at += 4;
+    while (size > 0) {
+        const ssize_t n = ::read(fd, out, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        size -= static_cast<size_t>(n);
+    }
     return true;
+}
+
+std::vector<uint8_t> Header(const std::string& key, glm::ivec2 size, bool linearFilter, bool repeat)
+{
+    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof kMagic);
+    PutU32(bytes, static_cast<uint32_t>(key.size()));
+    bytes.insert(bytes.end(), key.begin(), key.end());
+    PutU32(bytes, static_cast<uint32_t>(size.x));
+    PutU32(bytes, static_cast<uint32_t>(size.y));
+    bytes.push_back(linearFilter ? 1 : 0);
+    bytes.push_back(repeat ? 1 : 0);
+    return bytes;
+}
+
+// A cache file whose length and first bytes match the picture asked for, open at its pixels.
+struct MatchingFile
+{
+    int fd = -1;
+    std::vector<uint8_t> header; // as stored, sampling flags included
+    MatchingFile() = default;
+    MatchingFile(const MatchingFile&) = delete;
+    MatchingFile& operator=(const MatchingFile&) = delete;
+    ~MatchingFile()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+    bool linearFilter() const { return header[header.size() - 2] != 0; }
+    bool repeat() const { return header[header.size() - 1] != 0; }
+};
+
+size_t PixelBytes(glm::ivec2 size) { return static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4; }
+
+// Opens `path` when it holds `key` at `size`; another key with the same hash, another size, a file of
+// another length (cut short, say) or of another format all fail here, after reading only the header.
+bool OpenMatching(const std::string& path, const std::string& key, glm::ivec2 size, MatchingFile& out)
+{
+    out.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (out.fd < 0) return false;
+    const std::vector<uint8_t> wanted = Header(key, size, false, false);
+    struct stat info;
+    if (::fstat(out.fd, &info) != 0 ||
+        static_cast<uint64_t>(info.st_size) != wanted.size() + PixelBytes(size) + 8)
+        return false;
+    out.header.resize(wanted.size());
+    return ReadFully(out.fd, out.header.data(), out.header.size()) &&
+           std::memcmp(out.header.data(), wanted.data(), wanted.size() - 2) == 0;
+}
+
+// Reads the pixels of an opened file into `into` and checks them against the stored checksum.
+bool ReadPixels(MatchingFile& file, glm::ivec2 size, engine::Texture& into)
+{
+    const size_t pixelBytes = PixelBytes(size);
+    into.pixels.resize(pixelBytes);
+    uint8_t sum[8];
+    if (!ReadFully(file.fd, into.pixels.data(), pixelBytes) || !ReadFully(file.fd, sum, sizeof sum)) return false;
+    uint64_t stored = 0;
+    for (int i = 0; i < 8; ++i) stored |= static_cast<uint64_t>(sum[i]) << (8 * i);
+    return Checksum(into.pixels.data(), pixelBytes, Checksum(file.header.data(), file.header.size(), kFnvOffset)) ==
+           stored;
+}
+
+engine::TexturePtr TextureOf(const std::string& key, glm::ivec2 size, const MatchingFile& file)
+{
+    auto texture = std::make_shared<engine::Texture>();
+    texture->name = key;
+    texture->width = size.x;
+    texture->height = size.y;
+    texture->format = engine::TextureFormat::RGBA8;
+    texture->linearFilter = file.linearFilter();
+    texture->repeat = file.repeat();
+    return texture;
 }
 
 } // namespace
 
-const char* ArtCache::Version() { return SANDMARCH_ART_VERSION; }
+// The file format's number leads, so builds that keep their files differently never share a folder
+// (and never take turns replacing each other's files).
+const char* ArtCache::Version() { return "2-" SANDMARCH_ART_VERSION; }
 
 std::string ArtCache::DefaultFolder()
 {
@@ -65,36 +165,28 @@ std::string ArtCache::PathOf(const std::string& key) const
 engine::TexturePtr ArtCache::Load(const std::string& key, glm::ivec2 size) const
 {
     if (folder_.empty() || size.x <= 0 || size.y <= 0) return nullptr;
-    std::ifstream file(PathOf(key), std::ios::binary);
-    if (!file) return nullptr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const size_t pixelBytes = static_cast<size_t>(size.x) * static_cast<size_t>(size.y) * 4;
-    const size_t expected = sizeof kMagic + 4 + key.size() + 4 + 4 + 2 + pixelBytes + 8;
-    // Another key with the same hash, another size, a cut or damaged file: all read as a miss.
-    if (bytes.size() != expected || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return nullptr;
-    uint64_t stored = 0;
-    for (int i = 0; i < 8; ++i)
-        stored |= static_cast<uint64_t>(bytes[expected - 8 + static_cast<size_t>(i)]) << (8 * i);
-    if (Fnv1a(bytes.data(), expected - 8) != stored) return nullptr;
-    size_t at = sizeof kMagic;
-    uint32_t keyLength = 0, width = 0, height = 0;
-    if (!GetU32(bytes, at, keyLength) || keyLength != key.size() ||
-        std::memcmp(bytes.data() + at, key.data(), key.size()) != 0)
-        return nullptr;
-    at += key.size();
-    if (!GetU32(bytes, at, width) || !GetU32(bytes, at, height) || width != static_cast<uint32_t>(size.x) ||
-        height != static_cast<uint32_t>(size.y))
-        return nullptr;
-    auto texture = std::make_shared<engine::Texture>();
-    texture->name = key;
-    texture->width = size.x;
-    texture->height = size.y;
-    texture->format = engine::TextureFormat::RGBA8;
-    texture->linearFilter = bytes[at] != 0;
-    texture->repeat = bytes[at + 1] != 0;
-    at += 2;
-    texture->pixels.assign(bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(at + pixelBytes));
+    MatchingFile file;
+    if (!OpenMatching(PathOf(key), key, size, file)) return nullptr;
+    engine::TexturePtr texture = TextureOf(key, size, file);
+    if (!ReadPixels(file, size, *texture)) return nullptr;
+    return texture;
+}
+
+engine::TexturePtr ArtCache::LoadWhenDrawn(const std::string& key, glm::ivec2 size,
+                                           std::function<void(engine::Texture&)> damaged) const
+{
+    if (folder_.empty() || size.x <= 0 || size.y <= 0) return nullptr;
+    std::string path = PathOf(key);
+    MatchingFile file;
+    if (!OpenMatching(path, key, size, file)) return nullptr;
+    engine::TexturePtr texture = TextureOf(key, size, file);
+    texture->loadPixels = [path = std::move(path), key, size, damaged = std::move(damaged)](engine::Texture& t) {
+        // The file is opened again: it may have been replaced (by another copy of the game) since.
+        MatchingFile again;
+        if (OpenMatching(path, key, size, again) && ReadPixels(again, size, t)) return;
+        t.pixels.clear();
+        damaged(t);
+    };
     return texture;
 }
 
@@ -107,23 +199,21 @@ bool ArtCache::Store(const std::string& key, const engine::Texture& texture) con
     std::filesystem::create_directories(folder_, ec);
     if (ec) return false;
 
-    std::vector<uint8_t> bytes(kMagic, kMagic + sizeof kMagic);
-    PutU32(bytes, static_cast<uint32_t>(key.size()));
-    bytes.insert(bytes.end(), key.begin(), key.end());
-    PutU32(bytes, static_cast<uint32_t>(texture.width));
-    PutU32(bytes, static_cast<uint32_t>(texture.height));
-    bytes.push_back(texture.linearFilter ? 1 : 0);
-    bytes.push_back(texture.repeat ? 1 : 0);
-    bytes.insert(bytes.end(), texture.pixels.begin(), texture.pixels.end());
-    uint64_t h = Fnv1a(bytes.data(), bytes.size());
-    for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<uint8_t>(h >> (8 * i)));
+    const std::vector<uint8_t> header =
+        Header(key, {texture.width, texture.height}, texture.linearFilter, texture.repeat);
+    const uint64_t h =
+        Checksum(texture.pixels.data(), pixelBytes, Checksum(header.data(), header.size(), kFnvOffset));
+    uint8_t sum[8];
+    for (int i = 0; i < 8; ++i) sum[i] = static_cast<uint8_t>(h >> (8 * i));
 
     // Unique per process, so two games starting at once never write into the same temporary file.
     const std::string path = PathOf(key);
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
+              std::fwrite(texture.pixels.data(), 1, pixelBytes, f) == pixelBytes &&
+              std::fwrite(sum, 1, sizeof sum, f) == sizeof sum;
     ok = std::fclose(f) == 0 && ok;
     if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) std::remove(temp.c_str());

@@ -262,19 +262,30 @@ engine::SpritePtr ArtLibrary::Cached(const std::string& key, glm::ivec2 size,
     glm::ivec2 s = glm::clamp(size, glm::ivec2(4), glm::ivec2(2048));
     auto sprite = std::make_shared<engine::Sprite>();
     sprite->name = key;
-    sprite->texture = cache_.Load(key, s);
-    if (!sprite->texture) {
-        SdfCanvas canvas(s.x, s.y);
-        paint(canvas);
-        sprite->texture = canvas.ToTexture(key);
-        if (!cache_.folder().empty() && !cache_.Store(key, *sprite->texture) && !warnedCache_) {
-            warnedCache_ = true;
-            engine::Log::Info(engine::LogChannel::Ui, "cannot keep the interface art in " + cache_.folder() +
-                                                          "; it is painted afresh at every start");
-        }
-    }
+    // A kept picture is read when it is first drawn, so the screens that are not open cost nothing.
+    sprite->texture = cache_.LoadWhenDrawn(key, s, [this, key, s, paint](engine::Texture& damaged) {
+        engine::TexturePtr painted = Paint(key, s, paint);
+        damaged.pixels = std::move(painted->pixels);
+        damaged.linearFilter = painted->linearFilter;
+        damaged.repeat = painted->repeat;
+    });
+    if (!sprite->texture) sprite->texture = Paint(key, s, paint);
     sprites_[key] = sprite;
     return sprite;
+}
+
+engine::TexturePtr ArtLibrary::Paint(const std::string& key, glm::ivec2 size,
+                                     const std::function<void(SdfCanvas&)>& paint)
+{
+    SdfCanvas canvas(size.x, size.y);
+    paint(canvas);
+    engine::TexturePtr texture = canvas.ToTexture(key);
+    if (!cache_.folder().empty() && !cache_.Store(key, *texture) && !warnedCache_) {
+        warnedCache_ = true;
+        engine::Log::Info(engine::LogChannel::Ui, "cannot keep the interface art in " + cache_.folder() +
+                                                      "; it is painted afresh at every start");
+    }
+    return texture;
 }
 
 engine::SpritePtr ArtLibrary::IconSprite(Icon icon)

@@ -2,7 +2,8 @@
 // The interface art, drawn by code in one palette (ArtPalette) and handed out as engine sprites
 // (RGBA8, straight alpha, anti-aliased). Everything is painted the first time it is asked for and
 // kept for the rest of the run; the same request returns the same sprite. What was painted is also
-// kept on disk (ArtCache), so later starts read it instead of painting it again.
+// kept on disk (ArtCache), so later starts read it instead of painting it again, and read each
+// picture's pixels only when it is first drawn (a sprite's texture: Texture::EnsurePixels).
 //
 //   image.sprite = ArtLibrary::Shared().IconSprite(Icon::Coin);
 //   panel.sprite = ArtLibrary::Shared().Panel(PanelStyle::Cream, {900, 600}, 60);
@@ -93,6 +94,9 @@ private:
     explicit ArtLibrary(std::string cacheFolder) : cache_(std::move(cacheFolder)) {}
     // The sprite painted under `key`, painting it on first use.
     engine::SpritePtr Cached(const std::string& key, glm::ivec2 size,
+                             const std::function<void(SdfCanvas&)>& paint);
+    // Paints `key` and keeps it in the cache.
+    engine::TexturePtr Paint(const std::string& key, glm::ivec2 size,
                              const std::function<void(SdfCanvas&)>& paint);
 
     std::map<std::string, engine::SpritePtr> sprites_;

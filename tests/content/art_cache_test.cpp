@@ -35,6 +35,17 @@ TEST(ArtCache, KeepsPixelsAndSamplingAcrossInstances)
     EXPECT_EQ(loaded->pixels, painted.pixels);
     EXPECT_TRUE(loaded->repeat);
     EXPECT_EQ(loaded->name, "Panel Cream 6x5");
+    // Read when drawn: the size and sampling come at once, the pixels with EnsurePixels.
+    bool repainted = false;
+    engine::TexturePtr later =
+        ArtCache(folder).LoadWhenDrawn("Panel Cream 6x5", {6, 5}, [&](engine::Texture&) { repainted = true; });
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->width, 6);
+    EXPECT_TRUE(later->repeat);
+    EXPECT_TRUE(later->pixels.empty());
+    later->EnsurePixels();
+    EXPECT_EQ(later->pixels, painted.pixels);
+    EXPECT_FALSE(repainted);
     // Only the finished file is left behind, no temporary one.
     for (const auto& e : fs::directory_iterator(folder)) EXPECT_EQ(e.path().extension(), ".art") << e.path();
 }
@@ -52,9 +63,10 @@ TEST(ArtCache, DamagedForeignOrMismatchedFilesAreMisses)
         const char* what;
         void (*spoil)(const std::string& path);
         glm::ivec2 askedSize;
+        bool headerIntact; // only reading the pixels shows the damage
     };
     const Case cases[] = {
-        {"intact, asked at another size", [](const std::string&) {}, {6, 6}},
+        {"intact, asked at another size", [](const std::string&) {}, {6, 6}, false},
         {"one pixel byte flipped",
          [](const std::string& p) {
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
@@ -65,19 +77,34 @@ TEST(ArtCache, DamagedForeignOrMismatchedFilesAreMisses)
              c = static_cast<char>(c ^ 0x40);
              f.write(&c, 1);
          },
-         {6, 5}},
-        {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 9); }, {6, 5}},
-        {"empty", [](const std::string& p) { fs::resize_file(p, 0); }, {6, 5}},
+         {6, 5},
+         true},
+        {"cut short", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 9); }, {6, 5}, false},
+        {"empty", [](const std::string& p) { fs::resize_file(p, 0); }, {6, 5}, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(cache.Store(key, Checker(6, 5)));
         c.spoil(cache.PathOf(key));
         EXPECT_EQ(cache.Load(key, c.askedSize), nullptr) << c.what;
+        // Read when drawn, the damage is either seen at once or handed over for painting afresh.
+        int repainted = 0;
+        engine::TexturePtr later = cache.LoadWhenDrawn(key, c.askedSize, [&](engine::Texture& t) {
+            ++repainted;
+            EXPECT_TRUE(t.pixels.empty()) << c.what;
+            t.pixels.assign(6 * 5 * 4, 7);
+        });
+        EXPECT_EQ(later != nullptr, c.headerIntact) << c.what;
+        if (!later) continue;
+        later->EnsurePixels();
+        later->EnsurePixels();
+        EXPECT_EQ(repainted, 1) << c.what;
+        EXPECT_EQ(later->pixels, std::vector<uint8_t>(6 * 5 * 4, 7)) << c.what;
     }
     // A file that holds another key (as after a hash collision) is not taken for this one.
     ASSERT_TRUE(cache.Store("Icon Key", Checker(6, 5)));
     fs::copy_file(cache.PathOf("Icon Key"), cache.PathOf(key), fs::copy_options::overwrite_existing);
     EXPECT_EQ(cache.Load(key, {6, 5}), nullptr);
+    EXPECT_EQ(cache.LoadWhenDrawn(key, {6, 5}, [](engine::Texture&) {}), nullptr);
 }
 
 TEST(ArtCache, AFolderThatCannotBeWrittenOnlyMisses)
@@ -91,4 +118,5 @@ TEST(ArtCache, AFolderThatCannotBeWrittenOnlyMisses)
     ArtCache off("");
     EXPECT_FALSE(off.Store("Icon Coin", Checker(4, 4)));
     EXPECT_EQ(off.Load("Icon Coin", {4, 4}), nullptr);
+    EXPECT_EQ(off.LoadWhenDrawn("Icon Coin", {4, 4}, [](engine::Texture&) {}), nullptr);
 }

@@ -45,6 +45,8 @@ void ExpectCleanSprite(const SpritePtr& sprite, const std::string& what, glm::iv
 {
     ASSERT_TRUE(sprite) << what;
     ASSERT_TRUE(sprite->texture) << what;
+    // A picture read from the art cache brings its pixels when it is first drawn.
+    sprite->texture->EnsurePixels();
     const Texture& t = *sprite->texture;
     EXPECT_EQ(t.format, TextureFormat::RGBA8) << what;
     EXPECT_EQ(t.width, size.x) << what;
@@ -129,7 +131,8 @@ TEST(ArtLibrary, NeedleBarHasSevenZonesColouredByTheirFactor)
     EXPECT_EQ(std::vector<int>(factors.begin(), factors.end()), (std::vector<int>{2, 3, 4, 5, 4, 3, 2}));
     const auto& widths = ArtLibrary::kNeedleZoneWidths;
     EXPECT_NEAR(std::accumulate(widths.begin(), widths.end(), 0.0f), 1.0f, 1e-5f);
-    const Texture& bar = *ArtLibrary::Shared().NeedleBar()->texture;
+    Texture& bar = *ArtLibrary::Shared().NeedleBar()->texture;
+    bar.EnsurePixels();
     float x = 0.0f;
     for (size_t i = 0; i < 7; ++i) {
         // The zone's middle, a little below the gloss, shows its factor's colour.

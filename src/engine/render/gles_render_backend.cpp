@@ -470,6 +470,7 @@ struct GlesRenderBackend::Impl
         bool same = !t.owner.expired() && t.owner.lock() == source;
         if (same && t.version == source->version) return t.id;
         if (!t.id) glGenTextures(1, &t.id);
+        source->EnsurePixels();
         t.owner = source;
         t.version = source->version;
         const Texture& s = *source;
