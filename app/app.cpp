@@ -317,6 +317,8 @@ int RunApp(const AppOptions& o)
         std::cerr << "error: " << busy << "\n";
         return 3;
     }
+    // What the scene can make without a window (the font's atlas, the sounds) is made meanwhile.
+    if (const SceneEntry* entry = FindScene(o.scene); entry && entry->prepare) entry->prepare();
     // The window comes first: without one there is nothing to play in, and nothing else should start.
     Display display;
     if (int code = OpenDisplay(o, display)) return code;

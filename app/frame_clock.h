@@ -26,7 +26,8 @@ private:
     using Clock = std::chrono::steady_clock;
     const engine::Window* window_;
     bool headless_;
-    Clock::time_point last_ = Clock::now();
+    // A frame back, so the first frame is drawn at once instead of after a frame's wait of pacing.
+    Clock::time_point last_ = Clock::now() - std::chrono::microseconds(1000000 / 60);
 };
 
 // --frame-times: one line per frame, "game-seconds work-ms interval-ms physics-steps".

@@ -32,6 +32,7 @@
 #include "engine/services/game_config.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/font.h"
 #include "flow/level_manager.h"
 #include "scenery/take_screenshot.h"
 #include "terrain/mesh_grid.h"
@@ -139,6 +140,12 @@ void WireSoundListeners(Scene& scene, const Sounds& sounds, const GameEventPtr& 
 }
 
 } // namespace
+
+void MainScene::PrepareInBackground()
+{
+    engine::Font::PrepareDefault();
+    SoundLibrary::Shared().PrepareInBackground();
+}
 
 void MainScene::Build(Scene& scene)
 {

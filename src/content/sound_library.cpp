@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <glm/gtc/constants.hpp>
+#include <system_error>
 
 using engine::AudioSynth;
 using engine::Envelope;
@@ -339,8 +340,26 @@ const std::vector<std::string>& SoundLibrary::SoundsManagerNames()
     return names;
 }
 
+void SoundLibrary::PrepareInBackground()
+{
+    if (started_) return;
+    started_ = true;
+    // The recipes use nothing shared: each clip is made from its own numbers (its noise has its own seed).
+    try {
+        prepared_ = std::async(std::launch::async, [] {
+            Clips clips;
+            for (const Recipe& r : Recipes()) clips.emplace(r.name, Finish(r.name, r.make(), r.peak));
+            return clips;
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare: Get makes each clip when it is asked for, as without this.
+    }
+}
+
 engine::AudioClipPtr SoundLibrary::Get(std::string_view name)
 {
+    started_ = true;
+    if (prepared_.valid()) clips_.merge(prepared_.get());
     auto found = clips_.find(name);
     if (found != clips_.end()) return found->second;
     for (const Recipe& r : Recipes())

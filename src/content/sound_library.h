@@ -7,6 +7,7 @@
 //   for (auto& clip : SoundLibrary::Shared().SwordAttacks()) ...   // one source each
 #include "engine/audio/audio_clip.h"
 
+#include <future>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
     // The names of the clips of SoundsManager's own sources.
     static const std::vector<std::string>& SoundsManagerNames();
 
+    // Starts synthesising every clip on a worker thread, so a start can do it while it waits for the
+    // window; the first Get waits for that work instead of doing its own. Once only; later calls do
+    // nothing.
+    void PrepareInBackground();
     // Null, with an error in the log, for a name not in Names().
     engine::AudioClipPtr Get(std::string_view name);
     std::vector<engine::AudioClipPtr> SwordAttacks();
@@ -54,6 +59,9 @@ public:
     SoundLibrary& operator=(const SoundLibrary&) = delete;
 
 private:
+    using Clips = std::map<std::string, engine::AudioClipPtr, std::less<>>;
     SoundLibrary() = default;
-    std::map<std::string, engine::AudioClipPtr, std::less<>> clips_;
+    Clips clips_;
+    std::future<Clips> prepared_;
+    bool started_ = false;
 };

@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <future>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -235,17 +235,56 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error)
     return font;
 }
 
+namespace {
+
+struct DefaultFont
+{
+    struct Loaded
+    {
+        std::unique_ptr<Font> font;
+        std::string error;
+    };
+    std::future<Loaded> loading; // valid while a worker thread loads it
+    std::unique_ptr<Font> font;
+    bool done = false;
+
+    static Loaded LoadNow()
+    {
+        Loaded loaded;
+        loaded.font = Font::Load(Font::kDefaultPath, loaded.error);
+        return loaded;
+    }
+};
+
+DefaultFont& TheDefaultFont()
+{
+    static DefaultFont slot;
+    return slot;
+}
+
+} // namespace
+
+void Font::PrepareDefault()
+{
+    DefaultFont& slot = TheDefaultFont();
+    if (slot.done || slot.loading.valid()) return;
+    try {
+        slot.loading = std::async(std::launch::async, &DefaultFont::LoadNow);
+    } catch (const std::system_error&) {
+        // No thread to spare: Default loads it when it is first asked for.
+    }
+}
+
 Font* Font::Default()
 {
-    static std::unique_ptr<Font> font;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        std::string error;
-        font = Load(kDefaultPath, error);
-        if (!font) Log::Error(LogChannel::Ui, error + "; interface text is not drawn");
+    DefaultFont& slot = TheDefaultFont();
+    if (!slot.done) {
+        slot.done = true;
+        DefaultFont::Loaded loaded = slot.loading.valid() ? slot.loading.get() : DefaultFont::LoadNow();
+        slot.font = std::move(loaded.font);
+        if (!slot.font) Log::Error(LogChannel::Ui, loaded.error + "; interface text is not drawn");
     }
-    return font.get();
+    return slot.font.get();
 }
 
 float Font::LineHeight(float px) const { return impl_->LineHeight(px); }
