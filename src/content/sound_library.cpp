@@ -344,11 +344,13 @@ void SoundLibrary::PrepareInBackground()
 {
     if (started_) return;
     started_ = true;
-    // The recipes use nothing shared: each clip is made from its own numbers (its noise has its own seed).
+    // The recipes use nothing shared: each clip is made from its own numbers (its noise has its own
+    // seed). The worker gets its own copy of them, so a run that ends before it is done (a window that
+    // could not open) never pulls the list away under it.
     try {
-        prepared_ = std::async(std::launch::async, [] {
+        prepared_ = std::async(std::launch::async, [recipes = Recipes()] {
             Clips clips;
-            for (const Recipe& r : Recipes()) clips.emplace(r.name, Finish(r.name, r.make(), r.peak));
+            for (const Recipe& r : recipes) clips.emplace(r.name, Finish(r.name, r.make(), r.peak));
             return clips;
         });
     } catch (const std::system_error&) {

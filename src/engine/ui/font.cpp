@@ -256,10 +256,12 @@ struct DefaultFont
     }
 };
 
+// Never deleted: a run that ends before the worker is done (a window that could not open) must not
+// wait for the atlas at its exit.
 DefaultFont& TheDefaultFont()
 {
-    static DefaultFont slot;
-    return slot;
+    static DefaultFont* slot = new DefaultFont();
+    return *slot;
 }
 
 } // namespace
