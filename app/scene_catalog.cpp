@@ -16,9 +16,11 @@ const std::vector<SceneEntry>& Catalog()
 {
     static const std::vector<SceneEntry> catalog = {
         // The game.
-        {"main", 0, [](engine::Scene& scene, int) { MainScene::Build(scene); }, &MainScene::PrepareInBackground},
+        {"main", 0, [](engine::Scene& scene, int) { MainScene::Build(scene); },
+         &MainScene::PrepareInBackground},
         // Everything the renderer draws, to look at (sandmarch --scene demo).
-        {"demo", 0, [](engine::Scene& scene, int) { DemoScene::Build(scene); }, &engine::Font::PrepareDefault},
+        {"demo", 0, [](engine::Scene& scene, int) { DemoScene::Build(scene); },
+         &engine::Font::PrepareDefault},
         {"gallery", 2, [](engine::Scene& s, int) { GalleryScene::Build(s); }, &engine::Font::PrepareDefault},
         // Writes preferences every frame, for the kill test (sandmarch --headless --scene prefs-soak).
         {"prefs-soak", 0, [](engine::Scene& s, int) { PrefsSoakScene::Build(s); }, {}},

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -117,11 +117,12 @@ bool ReadPixels(MatchingFile& file, glm::ivec2 size, engine::Texture& into)
     const size_t pixelBytes = PixelBytes(size);
     into.pixels.resize(pixelBytes);
     uint8_t sum[8];
-    if (!ReadFully(file.fd, into.pixels.data(), pixelBytes) || !ReadFully(file.fd, sum, sizeof sum)) return false;
+    if (!ReadFully(file.fd, into.pixels.data(), pixelBytes) || !ReadFully(file.fd, sum, sizeof sum))
+        return false;
     uint64_t stored = 0;
     for (int i = 0; i < 8; ++i) stored |= static_cast<uint64_t>(sum[i]) << (8 * i);
-    return Checksum(into.pixels.data(), pixelBytes, Checksum(file.header.data(), file.header.size(), kFnvOffset)) ==
-           stored;
+    return Checksum(into.pixels.data(), pixelBytes,
+                    Checksum(file.header.data(), file.header.size(), kFnvOffset)) == stored;
 }
 
 engine::TexturePtr TextureOf(const std::string& key, glm::ivec2 size, const MatchingFile& file)
@@ -180,7 +181,8 @@ engine::TexturePtr ArtCache::LoadWhenDrawn(const std::string& key, glm::ivec2 si
     MatchingFile file;
     if (!OpenMatching(path, key, size, file)) return nullptr;
     engine::TexturePtr texture = TextureOf(key, size, file);
-    texture->loadPixels = [path = std::move(path), key, size, damaged = std::move(damaged)](engine::Texture& t) {
+    texture->loadPixels = [path = std::move(path), key, size,
+                           damaged = std::move(damaged)](engine::Texture& t) {
         // The file is opened again: it may have been replaced (by another copy of the game) since.
         MatchingFile again;
         if (OpenMatching(path, key, size, again) && ReadPixels(again, size, t)) return;

@@ -398,22 +398,52 @@ LevelReadResult LevelFormat::Read(const json& document, std::string_view fileNam
     }
 }
 
+namespace {
+
+ParsedLevelFile ParseText(std::string_view text, std::string_view fileName)
+{
+    ParsedLevelFile parsed;
+    parsed.path = fileName;
+    if (text.size() > LevelFormat::kMaxFileBytes) {
+        parsed.error =
+            Refusal(fileName, {"", "the file holds " + std::to_string(text.size()) + " bytes, at most " +
+                                       std::to_string(LevelFormat::kMaxFileBytes) + " are read"})
+                .error;
+        return parsed;
+    }
+    engine::JsonDocument document = engine::ParseJsonText(text, fileName, LevelFormat::kMaxDepth);
+    if (!document.ok()) {
+        parsed.error = std::move(document.error);
+        return parsed;
+    }
+    parsed.json = std::make_shared<const json>(std::move(*document.json));
+    return parsed;
+}
+
+} // namespace
+
 LevelReadResult LevelFormat::ReadText(std::string_view text, std::string_view fileName,
                                       const Prefabs& prefabs, int enemyCharacters)
 {
-    if (text.size() > kMaxFileBytes)
-        return Refusal(fileName, {"", "the file holds " + std::to_string(text.size()) + " bytes, at most " +
-                                          std::to_string(kMaxFileBytes) + " are read"});
-    engine::JsonDocument document = engine::ParseJsonText(text, fileName, kMaxDepth);
-    if (!document.ok()) return {std::nullopt, document.error};
-    return Read(*document.json, fileName, prefabs, enemyCharacters);
+    return Read(ParseText(text, fileName), prefabs, enemyCharacters);
+}
+
+ParsedLevelFile LevelFormat::Parse(const std::string& path)
+{
+    engine::FileReadResult file = engine::ReadWholeFile(path, kMaxFileBytes, "a level file");
+    if (!file.ok()) return {path, nullptr, file.error};
+    return ParseText(file.text, path);
+}
+
+LevelReadResult LevelFormat::Read(const ParsedLevelFile& parsed, const Prefabs& prefabs, int enemyCharacters)
+{
+    if (!parsed.json) return {std::nullopt, parsed.error};
+    return Read(*parsed.json, parsed.path, prefabs, enemyCharacters);
 }
 
 LevelReadResult LevelFormat::ReadFile(const std::string& path, const Prefabs& prefabs, int enemyCharacters)
 {
-    engine::FileReadResult file = engine::ReadWholeFile(path, kMaxFileBytes, "a level file");
-    if (!file.ok()) return {std::nullopt, file.error};
-    return ReadText(file.text, path, prefabs, enemyCharacters);
+    return Read(Parse(path), prefabs, enemyCharacters);
 }
 
 bool LevelFormat::IsLevelFileName(std::string_view fileName)

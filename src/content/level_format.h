@@ -26,6 +26,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -65,6 +66,15 @@ struct LevelReadResult
     bool ok() const { return level.has_value(); }
 };
 
+// A level file read and parsed as JSON but not yet checked against the prefabs: the part of reading
+// a level that needs nothing but the file, so it can be done ahead on another thread.
+struct ParsedLevelFile
+{
+    std::string path;
+    std::shared_ptr<const nlohmann::json> json; // null when the file could not be read or parsed
+    std::string error;                          // then the one message, as LevelReadResult's
+};
+
 class LevelFormat
 {
 public:
@@ -91,6 +101,10 @@ public:
     static LevelReadResult Read(const nlohmann::json& document, std::string_view fileName,
                                 const Prefabs& prefabs, int enemyCharacters = 0);
     static LevelReadResult ReadFile(const std::string& path, const Prefabs& prefabs, int enemyCharacters = 0);
+    // ReadFile in two steps: Parse needs only the file (any thread); Read checks and converts.
+    static ParsedLevelFile Parse(const std::string& path);
+    static LevelReadResult Read(const ParsedLevelFile& parsed, const Prefabs& prefabs,
+                                int enemyCharacters = 0);
 
     // "NN-name.json": two or more digits, a dash, a name of letters, digits, '-' and '_'.
     static bool IsLevelFileName(std::string_view fileName);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <ostream>
 #include <system_error>
 
@@ -126,19 +128,64 @@ Level& LevelLoader::Build(const LevelFile& file, const Prefabs& prefabs, engine:
     return level;
 }
 
+namespace {
+
+LevelLoadResult LoadParsed(const ParsedLevelFile& parsed, const Prefabs& prefabs, engine::Scene& templates,
+                           int enemyCharacters)
+{
+    LevelReadResult read = LevelFormat::Read(parsed, prefabs, enemyCharacters);
+    if (!read.ok()) {
+        engine::Log::Error(LevelLoader::kLogChannel, read.error + "; the layout is refused");
+        return {{}, read.error};
+    }
+    return {&LevelLoader::Build(*read.level, prefabs, templates), {}};
+}
+
+// The level files being read ahead for Shared(). Never deleted: a run that ends before the worker
+// is done must not wait for it at its exit.
+struct PreparedFolder
+{
+    std::string folder;
+    std::future<std::vector<ParsedLevelFile>> files;
+};
+
+PreparedFolder*& ThePreparedFolder()
+{
+    static PreparedFolder* prepared = nullptr;
+    return prepared;
+}
+
+} // namespace
+
 LevelLoadResult LevelLoader::LoadFile(const std::string& path, const Prefabs& prefabs,
                                       engine::Scene& templates, int enemyCharacters)
 {
-    LevelReadResult read = LevelFormat::ReadFile(path, prefabs, enemyCharacters);
-    if (!read.ok()) {
-        engine::Log::Error(kLogChannel, read.error + "; the layout is refused");
-        return {{}, read.error};
+    return LoadParsed(LevelFormat::Parse(path), prefabs, templates, enemyCharacters);
+}
+
+void LevelLoader::PrepareInBackground()
+{
+    if (ThePreparedFolder()) return;
+    auto prepared = std::make_unique<PreparedFolder>();
+    prepared->folder = Folder();
+    try {
+        prepared->files = std::async(std::launch::async, [folder = prepared->folder] {
+            // The listing's problems are said by LoadFolder, which lists the folder again.
+            std::vector<std::string> problems;
+            std::vector<ParsedLevelFile> files;
+            for (const std::string& path : ListLevelFiles(folder, problems))
+                files.push_back(LevelFormat::Parse(path));
+            return files;
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to spare: Shared() reads the files itself
     }
-    return {&Build(*read.level, prefabs, templates), {}};
+    ThePreparedFolder() = prepared.release();
 }
 
 LevelFolderResult LevelLoader::LoadFolder(const std::string& folder, const Prefabs& prefabs,
-                                          engine::Scene& templates, int enemyCharacters)
+                                          engine::Scene& templates, int enemyCharacters,
+                                          std::vector<ParsedLevelFile> parsed)
 {
     LevelFolderResult result;
     result.folder = folder;
@@ -149,7 +196,11 @@ LevelFolderResult LevelLoader::LoadFolder(const std::string& folder, const Prefa
         result.problems.push_back(problem);
     }
     for (const std::string& path : files) {
-        LevelLoadResult loaded = LoadFile(path, prefabs, templates, enemyCharacters);
+        auto ahead = std::find_if(parsed.begin(), parsed.end(),
+                                  [&](const ParsedLevelFile& p) { return p.path == path; });
+        LevelLoadResult loaded = ahead != parsed.end()
+                                     ? LoadParsed(*ahead, prefabs, templates, enemyCharacters)
+                                     : LoadFile(path, prefabs, templates, enemyCharacters);
         if (loaded.ok()) {
             result.layouts.push_back(loaded.level);
             result.files.push_back(path);
@@ -169,7 +220,14 @@ const LevelFolderResult& LevelLoader::Shared()
 {
     static const LevelFolderResult shared = [] {
         Prefabs& prefabs = Prefabs::Shared();
-        return LoadFolder(Folder(), prefabs, prefabs.templates(), CharacterLibrary::Shared().enemyCount());
+        const std::string& folder = Folder();
+        std::vector<ParsedLevelFile> parsed;
+        if (PreparedFolder* prepared = ThePreparedFolder(); prepared && prepared->files.valid()) {
+            std::vector<ParsedLevelFile> files = prepared->files.get();
+            if (prepared->folder == folder) parsed = std::move(files);
+        }
+        return LoadFolder(folder, prefabs, prefabs.templates(), CharacterLibrary::Shared().enemyCount(),
+                          std::move(parsed));
     }();
     return shared;
 }

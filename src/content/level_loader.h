@@ -58,8 +58,14 @@ public:
     // Reads, checks and builds one file; a refusal is logged once and returned.
     static LevelLoadResult LoadFile(const std::string& path, const Prefabs& prefabs, engine::Scene& templates,
                                     int enemyCharacters = 0);
+    // `parsed`: files of the folder already read and parsed (LevelFormat::Parse), taken by path
+    // instead of reading them again; the others are read here.
     static LevelFolderResult LoadFolder(const std::string& folder, const Prefabs& prefabs,
-                                        engine::Scene& templates, int enemyCharacters = 0);
+                                        engine::Scene& templates, int enemyCharacters = 0,
+                                        std::vector<ParsedLevelFile> parsed = {});
+    // Starts reading and parsing Folder()'s level files on a worker thread, so a start does it while
+    // it opens its window; Shared() then takes them instead of reading them itself.
+    static void PrepareInBackground();
 
     // Folder() loaded once into the shared prefab registry's templates, checked against the game's
     // enemy looks. When it holds no layout, its problems say why.

@@ -145,6 +145,7 @@ void MainScene::PrepareInBackground()
 {
     engine::Font::PrepareDefault();
     SoundLibrary::Shared().PrepareInBackground();
+    LevelLoader::PrepareInBackground();
 }
 
 void MainScene::Build(Scene& scene)

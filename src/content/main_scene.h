@@ -28,7 +28,8 @@ public:
     static constexpr engine::LogChannel kLogChannel = engine::LogChannel::Scene;
 
     // Starts what Build needs and can be made apart from any scene (the font's atlas, the sound
-    // effects) on worker threads, so a start makes it while it opens its window.
+    // effects, the level files read and parsed) on worker threads, so a start makes it while it
+    // opens its window.
     static void PrepareInBackground();
     static void Build(engine::Scene& scene);
 };

@@ -37,8 +37,8 @@ TEST(ArtCache, KeepsPixelsAndSamplingAcrossInstances)
     EXPECT_EQ(loaded->name, "Panel Cream 6x5");
     // Read when drawn: the size and sampling come at once, the pixels with EnsurePixels.
     bool repainted = false;
-    engine::TexturePtr later =
-        ArtCache(folder).LoadWhenDrawn("Panel Cream 6x5", {6, 5}, [&](engine::Texture&) { repainted = true; });
+    engine::TexturePtr later = ArtCache(folder).LoadWhenDrawn("Panel Cream 6x5", {6, 5},
+                                                              [&](engine::Texture&) { repainted = true; });
     ASSERT_NE(later, nullptr);
     EXPECT_EQ(later->width, 6);
     EXPECT_TRUE(later->repeat);

@@ -163,6 +163,37 @@ TEST_F(LevelLoader_Folder, RefusedFilesAreLeftOutAndLoggedOnce)
     EXPECT_EQ(engine::Log::WarningCount(), 1);
 }
 
+// A start reads and parses the level files on a worker thread while its window opens: what was
+// parsed ahead is taken by path, files it did not see are read then, and a refusal reads the same
+// whichever did the reading.
+TEST_F(LevelLoader_Folder, FilesParsedAheadAreTakenByPath)
+{
+    TempFolder folder;
+    const std::string good = SampleJson("01-first-march.json").dump();
+    folder.Write("01-ahead.json", good);
+    folder.Write("02-broken.json", "{ not json");
+    std::vector<std::string> problems;
+    std::vector<ParsedLevelFile> parsed;
+    for (const std::string& path : LevelLoader::ListLevelFiles(folder.path.string(), problems))
+        parsed.push_back(LevelFormat::Parse(path));
+    ASSERT_EQ(parsed.size(), 2u);
+    const std::string refusedNow = LevelFormat::ReadFile(parsed[1].path, prefabs).error;
+    ParsedLevelFile stale = LevelFormat::Parse(parsed[0].path);
+    stale.path = (folder.path / "09-gone.json").string();
+    parsed.push_back(stale);
+    // Spoiled after it was parsed: the parsed copy is the one used.
+    folder.Write("01-ahead.json", "[]");
+    folder.Write("03-later.json", good);
+
+    LevelFolderResult loaded = LevelLoader::LoadFolder(folder.path.string(), prefabs, templates, 0, parsed);
+    ASSERT_EQ(loaded.layouts.size(), 2u);
+    EXPECT_EQ(loaded.layouts[0]->gameObject().name, "01-ahead");
+    EXPECT_EQ(loaded.layouts[1]->gameObject().name, "03-later");
+    ASSERT_EQ(loaded.problems.size(), 1u);
+    EXPECT_EQ(loaded.problems[0], refusedNow);
+    EXPECT_EQ(engine::Log::ErrorCount(), 1);
+}
+
 TEST_F(LevelLoader_Folder, TagOverrideRetagsEveryPartOfThePrefab)
 {
     TempFolder folder;
