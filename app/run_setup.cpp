@@ -1,6 +1,7 @@
 #include "run_setup.h"
 
 #include "autoplay/autoplay_input.h"
+#include "engine/audio/audio_system.h"
 #include "engine/automation/trace.h"
 #include "engine/core/log.h"
 #include "engine/core/screen.h"
@@ -110,6 +111,8 @@ int OpenDisplay(const AppOptions& o, Display& display)
         // it, as it is declared before it.
         gles->SetPresent([w = display.window.get()] { w->SwapBuffers(); });
         display.render = std::move(gles);
+        // The sound device opens meanwhile, on a worker thread; AudioSystem::Create takes it.
+        engine::AudioSystem::PrepareDevice();
         glm::ivec2 drawable = display.window->drawableSize();
         engine::Screen::SetSize(drawable.x, drawable.y);
     }

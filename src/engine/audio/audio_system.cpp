@@ -5,7 +5,36 @@
 #include "engine/audio/openal_audio_backend.h"
 #include "engine/core/log.h"
 
+#include <future>
+#include <system_error>
+
 namespace engine {
+namespace {
+
+struct OpenedDevice
+{
+    std::unique_ptr<OpenAlAudioBackend> device;
+    std::string error;
+};
+
+OpenedDevice OpenDeviceNow()
+{
+    OpenedDevice opened;
+    opened.device = OpenAlAudioBackend::OpenDevice(&opened.error);
+    return opened;
+}
+
+// The device being opened ahead. At exit its destructor waits for the worker, so a run that ends
+// before Create takes it never unloads OpenAL under a device being opened.
+std::future<OpenedDevice>& PreparedDevice()
+{
+    static std::future<OpenedDevice> prepared;
+    return prepared;
+}
+
+bool gDevicePrepared = false;
+
+} // namespace
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend))
 {
@@ -47,13 +76,26 @@ std::unique_ptr<AudioSystem> AudioSystem::Create(bool headless)
         Log::Info(LogChannel::Audio, "headless run: sounds are timed but not played");
         return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
     }
-    std::string error;
-    if (auto device = OpenAlAudioBackend::OpenDevice(&error)) {
-        Log::Info(LogChannel::Audio, "sound through OpenAL on '" + device->deviceName() + "'");
-        return std::make_unique<AudioSystem>(std::move(device));
+    std::future<OpenedDevice>& prepared = PreparedDevice();
+    gDevicePrepared = true;
+    OpenedDevice opened = prepared.valid() ? prepared.get() : OpenDeviceNow();
+    if (opened.device) {
+        Log::Info(LogChannel::Audio, "sound through OpenAL on '" + opened.device->deviceName() + "'");
+        return std::make_unique<AudioSystem>(std::move(opened.device));
     }
-    Log::Warning(LogChannel::Audio, error + "; the game runs without sound");
+    Log::Warning(LogChannel::Audio, opened.error + "; the game runs without sound");
     return std::make_unique<AudioSystem>(std::make_unique<NullAudioBackend>());
+}
+
+void AudioSystem::PrepareDevice()
+{
+    if (gDevicePrepared) return;
+    gDevicePrepared = true;
+    try {
+        PreparedDevice() = std::async(std::launch::async, &OpenDeviceNow);
+    } catch (const std::system_error&) {
+        // No thread to spare: Create opens the device itself.
+    }
 }
 
 } // namespace engine

@@ -23,6 +23,10 @@ public:
     // Headless runs are silent (and say so in an info line); otherwise the default sound device, or
     // silence with one warning when no device can be opened.
     static std::unique_ptr<AudioSystem> Create(bool headless);
+    // Starts opening the default sound device on a worker thread (the sound server is asked and
+    // answers, which can take a while), so a start does it while it sets up its window; the next
+    // Create that plays sound takes that device. Only the first call does anything.
+    static void PrepareDevice();
     // The most recently made system still alive, else the silent fallback.
     static AudioSystem& Get();
 
