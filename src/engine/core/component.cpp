@@ -5,18 +5,18 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }
 
-bool Component::isActiveAndEnabled() const
+void Component::RefreshActiveAndEnabled()
 {
-    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+    activeAndEnabled_ = enabled_ && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled)
 {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    RefreshActiveAndEnabled();
     Scene* scene = gameObject_ ? gameObject_->scene() : nullptr;
     if (!scene || scene->hooksSuppressed() || !gameObject_->activeInHierarchy()) return;
     if (enabled)

@@ -27,12 +27,14 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    // Enabled, and its object active in the hierarchy. Kept as a flag by the object and by
+    // SetEnabled, so the frame's loops and the renderer do not visit the object to ask.
+    bool isActiveAndEnabled() const { return activeAndEnabled_; }
 
     template <class T> T* GetComponent() const;
 
@@ -71,8 +73,12 @@ public:
 private:
     friend class GameObject;
     friend class Scene;
+    void RefreshActiveAndEnabled();
+
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr; // the object's, which it keeps for life
     bool enabled_ = true;
+    bool activeAndEnabled_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false; // between OnEnable and OnDisable

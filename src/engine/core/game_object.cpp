@@ -23,6 +23,8 @@ void GameObject::Attach(std::unique_ptr<Component> component)
 {
     Component* c = component.get();
     c->gameObject_ = this;
+    c->transform_ = transform_.get();
+    c->RefreshActiveAndEnabled();
     components_.push_back(std::move(component));
     if (!scene_) return;
     scene_->RegisterComponent(c);
@@ -41,6 +43,8 @@ void GameObject::RefreshActive()
         return;
     }
     activeInHierarchy_ = now;
+    // Every flag first: a hook of one component may ask another of this object.
+    for (auto& c : components_) c->RefreshActiveAndEnabled();
     bool hooks = scene_ && !scene_->hooksSuppressed();
     if (hooks) {
         if (now) {

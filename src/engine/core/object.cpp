@@ -1,46 +1,22 @@
 #include "engine/core/object.h"
 
-#include <vector>
-
 namespace engine {
-namespace {
 
-struct Slot
+Handle Object::Register(Object* object)
 {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct Registry
-{
-    std::vector<Slot> slots{Slot{}}; // slot 0 stays empty
-    std::vector<uint32_t> freeSlots;
-    size_t live = 0;
-};
-
-Registry& TheRegistry()
-{
-    static Registry registry;
-    return registry;
-}
-
-Handle Register(Object* object)
-{
-    Registry& r = TheRegistry();
+    if (slots_.empty()) slots_.push_back(Slot{}); // slot 0 stays empty: the empty handle
     uint32_t index;
-    if (!r.freeSlots.empty()) {
-        index = r.freeSlots.back();
-        r.freeSlots.pop_back();
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
     } else {
-        index = static_cast<uint32_t>(r.slots.size());
-        r.slots.push_back(Slot{});
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back(Slot{});
     }
-    r.slots[index].object = object;
-    ++r.live;
-    return Handle{index, r.slots[index].generation};
+    slots_[index].object = object;
+    ++live_;
+    return Handle{index, slots_[index].generation};
 }
-
-} // namespace
 
 Object::Object() : handle_(Register(this)) {}
 
@@ -48,23 +24,11 @@ Object::Object(const Object&) : handle_(Register(this)) {}
 
 Object::~Object()
 {
-    Registry& r = TheRegistry();
-    Slot& slot = r.slots[handle_.index];
+    Slot& slot = slots_[handle_.index];
     slot.object = nullptr;
     ++slot.generation;
-    r.freeSlots.push_back(handle_.index);
-    --r.live;
+    freeSlots_.push_back(handle_.index);
+    --live_;
 }
-
-Object* Object::Lookup(Handle handle)
-{
-    if (handle.index == 0) return nullptr;
-    Registry& r = TheRegistry();
-    if (handle.index >= r.slots.size()) return nullptr;
-    const Slot& slot = r.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
-}
-
-size_t Object::LiveCount() { return TheRegistry().live; }
 
 } // namespace engine

@@ -4,6 +4,7 @@
 // it reads as missing from then on.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -27,11 +28,30 @@ public:
     // True from the moment Destroy was called until the object is gone.
     bool destroyPending() const { return destroyPending_; }
 
-    static Object* Lookup(Handle handle);
-    static size_t LiveCount();
+    // Inline: every Ref read in the frame comes through here.
+    static Object* Lookup(Handle handle)
+    {
+        // Slot 0 is never given out and an unused slot holds no object, so no extra test is needed.
+        if (handle.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
+    static size_t LiveCount() { return live_; }
 
 private:
     friend class Scene;
+    struct Slot
+    {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    static Handle Register(Object* object);
+
+    // Constant-initialised, so it exists before any object and outlives every static one.
+    static inline std::vector<Slot> slots_;
+    static inline std::vector<uint32_t> freeSlots_;
+    static inline size_t live_ = 0;
+
     Handle handle_;
     bool destroyPending_ = false;
 };

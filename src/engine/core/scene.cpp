@@ -383,7 +383,7 @@ void Scene::Frame(float unscaledDelta)
             size_t n = fixedUpdaters_.size();
             for (size_t i = 0; i < n; ++i) {
                 Component* c = fixedUpdaters_[i];
-                if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+                if (c->started_ && c->activeAndEnabled_ && !c->destroyPending())
                     c->FixedUpdate();
             }
         }
@@ -405,7 +405,7 @@ void Scene::Frame(float unscaledDelta)
         size_t n = updaters_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = updaters_[i];
-            if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+            if (c->started_ && c->activeAndEnabled_ && !c->destroyPending())
                 c->Update();
         }
         routines_.ResumeFrameWaits();
@@ -416,7 +416,7 @@ void Scene::Frame(float unscaledDelta)
         size_t n = lateUpdaters_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = lateUpdaters_[i];
-            if (c->started_ && c->enabled_ && !c->destroyPending() && c->gameObject_->activeInHierarchy())
+            if (c->started_ && c->activeAndEnabled_ && !c->destroyPending())
                 c->LateUpdate();
         }
     }
