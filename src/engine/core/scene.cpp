@@ -5,9 +5,31 @@
 #include "engine/core/time.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <unordered_map>
 
 namespace engine {
+namespace {
+
+// A set of pointers that can only say "maybe" or "certainly not", from a bitmap small enough to stay
+// in the nearest cache: a pass over a long list of pointers asks it instead of visiting each object.
+class PointerSieve
+{
+public:
+    void Add(const void* p) { bits_[Slot(p) / 64] |= uint64_t(1) << (Slot(p) % 64); }
+    bool MayHold(const void* p) const { return (bits_[Slot(p) / 64] >> (Slot(p) % 64)) & 1; }
+
+private:
+    static constexpr int kBits = 16;
+    static size_t Slot(const void* p)
+    {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >> (64 - kBits));
+    }
+    std::array<uint64_t, (size_t(1) << kBits) / 64> bits_{};
+};
+
+} // namespace
 
 struct CloneMap : RefVisitor
 {
@@ -210,8 +232,7 @@ void Scene::Destroy(Object* object, float delay)
     if (auto* go = dynamic_cast<GameObject*>(object)) {
         MarkSubtree(*go);
     } else if (auto* c = dynamic_cast<Component*>(object)) {
-        object->destroyPending_ = true;
-        NoteStripped(*c);
+        Doom(*c);
     } else {
         Log::Warning(LogChannel::Scene,
                      "Destroy called on an object that is neither a scene object nor a component");
@@ -225,6 +246,9 @@ void Scene::Destroy(Object* object, float delay)
 
 void Scene::MarkSubtree(GameObject& go)
 {
+    // Noted with its own scene; its components go with it at Compact, marked or not (one may be
+    // added meanwhile).
+    if (!go.destroyPending_ && go.scene_) go.scene_->doomedObjects_.push_back(&go);
     go.destroyPending_ = true;
     go.transform().destroyPending_ = true;
     for (auto& c : go.components_) c->destroyPending_ = true;
@@ -271,8 +295,7 @@ void Scene::DestroyNow(GameObject& go)
 
 void Scene::DestroyComponentNow(Component& c)
 {
-    c.destroyPending_ = true;
-    NoteStripped(c);
+    Doom(c);
     Deactivate(&c);
     if (c.awoken_) c.OnDestroy();
     routines_.StopOwnedBy(c.handle());
@@ -289,10 +312,9 @@ void Scene::ProcessDestruction()
             if (Object* o = Object::Lookup(h)) {
                 if (auto* go = dynamic_cast<GameObject*>(o))
                     MarkSubtree(*go);
-                else if (auto* c = dynamic_cast<Component*>(o)) {
-                    c->destroyPending_ = true;
-                    NoteStripped(*c);
-                } else {
+                else if (auto* c = dynamic_cast<Component*>(o))
+                    Doom(*c);
+                else {
                     o->destroyPending_ = true;
                 }
                 destroyQueue_.push_back(h);
@@ -324,12 +346,34 @@ void Scene::NoteStripped(const Component& c)
     if (c.gameObject_ && c.gameObject_->scene() == this) strippedObjects_.push_back(c.gameObject_);
 }
 
+void Scene::Doom(Component& c)
+{
+    // Noted with the scene that lists it, which is the one whose Compact must drop it.
+    if (!c.destroyPending_ && c.gameObject_ && c.gameObject_->scene_)
+        c.gameObject_->scene_->doomedComponents_.push_back(&c);
+    c.destroyPending_ = true;
+    NoteStripped(c);
+}
+
 void Scene::Compact()
 {
     needsCompact_ = false;
+    std::vector<GameObject*> objects;
+    objects.swap(doomedObjects_);
+    std::vector<Component*> components;
+    components.swap(doomedComponents_);
     // Everything on a doomed object goes with it, including a component its OnDisable or OnDestroy
     // added after the object was marked: no list may keep a pointer to it.
-    auto leaving = [](const Component* c) { return c->destroyPending() || c->gameObject_->destroyPending(); };
+    PointerSieve objectSieve, componentSieve;
+    for (GameObject* go : objects) {
+        objectSieve.Add(go);
+        for (auto& c : go->components_) componentSieve.Add(c.get());
+    }
+    for (Component* c : components) componentSieve.Add(c);
+    // The sieve answers for nearly every entry without touching the component it points to.
+    auto leaving = [&](const Component* c) {
+        return componentSieve.MayHold(c) && (c->destroyPending() || c->gameObject_->destroyPending());
+    };
     std::erase_if(components_, leaving);
     std::erase_if(updaters_, leaving);
     std::erase_if(lateUpdaters_, leaving);
@@ -350,13 +394,17 @@ void Scene::Compact()
                 ++it;
         }
     }
-    // Delete doomed objects; children before parents is not needed since none is reachable now.
+    // Delete doomed objects, in the order they were created, after taking them out of the list;
+    // children before parents is not needed since none is reachable now.
     std::vector<std::unique_ptr<GameObject>> doomed;
-    auto keep =
-        std::stable_partition(objects_.begin(), objects_.end(),
-                              [](const std::unique_ptr<GameObject>& go) { return !go->destroyPending(); });
-    std::move(keep, objects_.end(), std::back_inserter(doomed));
-    objects_.erase(keep, objects_.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < objects_.size(); ++i) {
+        if (objectSieve.MayHold(objects_[i].get()) && objects_[i]->destroyPending())
+            doomed.push_back(std::move(objects_[i]));
+        else if (kept++ != i)
+            objects_[kept - 1] = std::move(objects_[i]);
+    }
+    objects_.resize(kept);
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) it->reset();
 }
 

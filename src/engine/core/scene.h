@@ -129,6 +129,8 @@ private:
     void MarkSubtree(GameObject& go);
     void RunDestroyHooks(GameObject& go);
     void NoteStripped(const Component& c);
+    // Marks a component leaving and notes it for the next Compact.
+    void Doom(Component& c);
     void Compact();
     GameObject& CloneTree(const GameObject& source, Transform* parent, struct CloneMap& map);
     // Clone, remap Refs, optionally place in the world, then run the hooks the copy is due.
@@ -166,6 +168,10 @@ private:
     std::vector<Handle> destroyQueue_;
     // Objects that had a component destroyed on its own since the last Compact (may repeat).
     std::vector<GameObject*> strippedObjects_;
+    // This scene's objects and components marked for destruction since the last Compact: the
+    // only entries its lists lose there, so the pass over them need not visit the others.
+    std::vector<GameObject*> doomedObjects_;
+    std::vector<Component*> doomedComponents_;
     std::vector<SceneSystem*> systems_;
     RoutineScheduler routines_;
     TweenManager tweens_;
