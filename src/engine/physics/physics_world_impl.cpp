@@ -671,8 +671,8 @@ void PhysicsWorldImpl::DetectChanges()
             if (LocalChain(c.transform(), &rec.body->rigidbody->transform()) != rec.chain) MarkPending(rec);
         }
     }
-    for (auto& bodyPtr : bodies_) {
-        BodyRecord& body = *bodyPtr;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRecord& body = *bodies_[i];
         if (body.pending || !body.body) continue;
         const Rigidbody& rb = *body.rigidbody;
         if (rb.isKinematic != body.kinematic || rb.crowdUnit != body.crowdUnit) {
@@ -689,12 +689,16 @@ void PhysicsWorldImpl::DetectChanges()
     }
 }
 
-void PhysicsWorldImpl::PushPoses()
+void PhysicsWorldImpl::PushPoses(bool gatherCrowd)
 {
     const float dt = Time::kFixedDeltaTime;
+    if (gatherCrowd) {
+        crowdUnits_.clear();
+        crowdBodies_.clear();
+    }
     PoseCache poses;
-    for (auto& bodyPtr : bodies_) {
-        BodyRecord& body = *bodyPtr;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRecord& body = *bodies_[i];
         if (!body.inWorld) continue;
         Rigidbody& rb = *body.rigidbody;
         btRigidBody& b = *body.body;
@@ -731,13 +735,16 @@ void PhysicsWorldImpl::PushPoses()
             body.wallCount = 0; // it left the surfaces it leaned on
             PlaceAttached(body, ToPose(t));
         }
-        if (body.kinematic) continue;
-        float damp = std::clamp(1.0f - rb.drag * dt, 0.0f, 1.0f);
-        float angularDamp = std::clamp(1.0f - rb.angularDrag * dt, 0.0f, 1.0f);
-        glm::vec3 v = (rb.velocity_ + rb.pendingAcceleration_ * dt) * damp;
-        rb.pendingAcceleration_ = glm::vec3(0.0f);
-        b.setLinearVelocity(ToBt(v) * b.getLinearFactor());
-        b.setAngularVelocity(ToBt(rb.angularVelocity_ * angularDamp) * b.getAngularFactor());
+        if (!body.kinematic) {
+            float damp = std::clamp(1.0f - rb.drag * dt, 0.0f, 1.0f);
+            float angularDamp = std::clamp(1.0f - rb.angularDrag * dt, 0.0f, 1.0f);
+            glm::vec3 v = (rb.velocity_ + rb.pendingAcceleration_ * dt) * damp;
+            rb.pendingAcceleration_ = glm::vec3(0.0f);
+            b.setLinearVelocity(ToBt(v) * b.getLinearFactor());
+            b.setAngularVelocity(ToBt(rb.angularVelocity_ * angularDamp) * b.getAngularFactor());
+        }
+        // While the body is at hand: nothing changes it between here and the crowd solve.
+        if (gatherCrowd && body.crowd) GatherCrowdUnit(body);
     }
     poses.Forget();
     for (auto& recPtr : colliders_) {
@@ -756,8 +763,8 @@ void PhysicsWorldImpl::PushPoses()
 void PhysicsWorldImpl::PullPoses()
 {
     PoseCache poses;
-    for (auto& bodyPtr : bodies_) {
-        BodyRecord& body = *bodyPtr;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        BodyRecord& body = *bodies_[i];
         if (!body.inWorld || body.kinematic) continue;
         Rigidbody& rb = *body.rigidbody;
         const btRigidBody& b = *body.body;
@@ -778,43 +785,41 @@ void PhysicsWorldImpl::PullPoses()
     }
 }
 
-void PhysicsWorldImpl::SyncTransforms()
+void PhysicsWorldImpl::SyncTransforms(bool gatherCrowd)
 {
     CheckGlobalSettings();
     DetectChanges();
     FlushPending();
-    PushPoses();
+    PushPoses(gatherCrowd);
+}
+
+void PhysicsWorldImpl::GatherCrowdUnit(BodyRecord& body)
+{
+    const btRigidBody& b = *body.body;
+    const ColliderRecord& capsule = *body.solids[0];
+    const btTransform& t = b.getWorldTransform();
+    // The body's frame is the capsule's; a tilted capsule is seen as its upright bounding disc.
+    btVector3 axis = t.getBasis().getColumn(capsule.query.axis);
+    float across = std::sqrt(axis.x() * axis.x() + axis.z() * axis.z());
+    CrowdSolver::Unit u;
+    u.id = capsule.serial + 1;
+    u.position = ToGlm(t.getOrigin());
+    u.velocity = {b.getLinearVelocity().x(), b.getLinearVelocity().z()};
+    u.radius = capsule.query.radius + capsule.query.halfSegment * across;
+    u.halfHeight = capsule.query.radius + capsule.query.halfSegment * std::abs(axis.y());
+    if (!body.kinematic)
+        u.inverseMass = glm::vec2(b.getLinearFactor().x(), b.getLinearFactor().z()) / body.mass;
+    u.layerBit = 1u << body.tag.layer;
+    u.collidesWith = Physics::CollisionMask(body.tag.layer);
+    std::copy(std::begin(body.walls), std::end(body.walls), std::begin(u.walls));
+    u.wallCount = body.wallCount;
+    u.stillSteps = body.stillSteps;
+    crowdUnits_.push_back(u);
+    crowdBodies_.push_back(&body);
 }
 
 void PhysicsWorldImpl::SolveCrowd()
 {
-    crowdUnits_.clear();
-    crowdBodies_.clear();
-    for (auto& bodyPtr : bodies_) {
-        BodyRecord& body = *bodyPtr;
-        if (!body.inWorld || !body.crowd) continue;
-        const btRigidBody& b = *body.body;
-        const ColliderRecord& capsule = *body.solids[0];
-        const btTransform& t = b.getWorldTransform();
-        // The body's frame is the capsule's; a tilted capsule is seen as its upright bounding disc.
-        btVector3 axis = t.getBasis().getColumn(capsule.query.axis);
-        float across = std::sqrt(axis.x() * axis.x() + axis.z() * axis.z());
-        CrowdSolver::Unit u;
-        u.id = capsule.serial + 1;
-        u.position = ToGlm(t.getOrigin());
-        u.velocity = {b.getLinearVelocity().x(), b.getLinearVelocity().z()};
-        u.radius = capsule.query.radius + capsule.query.halfSegment * across;
-        u.halfHeight = capsule.query.radius + capsule.query.halfSegment * std::abs(axis.y());
-        if (!body.kinematic)
-            u.inverseMass = glm::vec2(b.getLinearFactor().x(), b.getLinearFactor().z()) / body.mass;
-        u.layerBit = 1u << body.tag.layer;
-        u.collidesWith = Physics::CollisionMask(body.tag.layer);
-        std::copy(std::begin(body.walls), std::end(body.walls), std::begin(u.walls));
-        u.wallCount = body.wallCount;
-        u.stillSteps = body.stillSteps;
-        crowdUnits_.push_back(u);
-        crowdBodies_.push_back(&body);
-    }
     crowd_.Solve(crowdUnits_, Time::kFixedDeltaTime);
     for (size_t k = 0; k < crowdUnits_.size(); ++k) {
         const CrowdSolver::Unit& u = crowdUnits_[k];
@@ -874,7 +879,7 @@ void PhysicsWorldImpl::CollectWalls()
 
 void PhysicsWorldImpl::Step()
 {
-    SyncTransforms();
+    SyncTransforms(true);
     SolveCrowd();
     world_.stepSimulation(Time::kFixedDeltaTime, 0, Time::kFixedDeltaTime);
     ++steps_;

@@ -39,8 +39,8 @@ public:
     void Unregister(Collider& collider);
 
     void Step();
-    // Settings and transforms into the world now.
-    void SyncTransforms();
+    // Settings and transforms into the world now; a step also gathers its crowd units on the way.
+    void SyncTransforms(bool gatherCrowd = false);
     // Builds colliders and bodies that joined or were rebuilt since the last flush; queries call it
     // so that a collider enabled this frame can be found at once.
     void FlushPending();
@@ -72,10 +72,13 @@ private:
     void Retire(std::unique_ptr<btCollisionObject> object);
     void RemoveRetired();
     void DetectChanges();
-    void PushPoses();
+    void PushPoses(bool gatherCrowd);
     void PullPoses();
     void CheckGlobalSettings();
-    // Unit against unit, before Bullet's step: velocities and small moves apart.
+    // The crowd solver's copy of a crowd unit, taken after its pose and velocity were pushed.
+    void GatherCrowdUnit(BodyRecord& body);
+    // Unit against unit, before Bullet's step, over the units gathered by PushPoses: velocities and
+    // small moves apart.
     void SolveCrowd();
     // The static surfaces each crowd unit touches after the step, for the next crowd solve.
     void CollectWalls();
