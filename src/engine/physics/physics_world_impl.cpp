@@ -8,6 +8,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/pose_cache.h"
+#include "engine/physics/prefetch_ahead.h"
 
 #include <algorithm>
 #include <bit>
@@ -646,6 +647,7 @@ void PhysicsWorldImpl::CheckGlobalSettings()
 void PhysicsWorldImpl::DetectChanges()
 {
     for (size_t i = 0; i < colliders_.size(); ++i) {
+        PrefetchAhead(colliders_, i);
         ColliderRecord& rec = *colliders_[i];
         if (rec.pending) continue;
         const Collider& c = *rec.collider;
@@ -672,6 +674,7 @@ void PhysicsWorldImpl::DetectChanges()
         }
     }
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
         BodyRecord& body = *bodies_[i];
         if (body.pending || !body.body) continue;
         const Rigidbody& rb = *body.rigidbody;
@@ -698,6 +701,7 @@ void PhysicsWorldImpl::PushPoses(bool gatherCrowd)
     }
     PoseCache poses;
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
         BodyRecord& body = *bodies_[i];
         if (!body.inWorld) continue;
         Rigidbody& rb = *body.rigidbody;
@@ -764,6 +768,7 @@ void PhysicsWorldImpl::PullPoses()
 {
     PoseCache poses;
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        PrefetchAhead(bodies_, i);
         BodyRecord& body = *bodies_[i];
         if (!body.inWorld || body.kinematic) continue;
         Rigidbody& rb = *body.rigidbody;
