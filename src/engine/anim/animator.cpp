@@ -12,6 +12,21 @@
 namespace engine {
 namespace {
 
+// The buffers of one pose evaluation, shared by every animator: a crowd is posed one animator after
+// the other, and one set stays in the nearest cache where a set per animator would be fetched anew
+// for each of them.
+struct PoseScratch
+{
+    std::vector<BonePose> pose, fadePose;
+    std::vector<uint8_t> written, fadeWritten;
+};
+
+PoseScratch& Scratch()
+{
+    static thread_local PoseScratch scratch;
+    return scratch;
+}
+
 void CollectDepthFirst(Transform& t, std::vector<Transform*>& out)
 {
     out.push_back(&t);
@@ -43,8 +58,6 @@ Animator::Animator(const Animator& other)
 {
     // The binding is copied (the clone's Refs are remapped to its own bones afterwards, and the rest
     // pose must not be read again from bones the source has already moved); the runtime is not.
-    pose_.resize(bones_.size());
-    written_.resize(bones_.size());
     checkBones_ = !bones_.empty();
     ResetRuntime();
 }
@@ -130,12 +143,6 @@ void Animator::BindBones(size_t from)
         bones_.push_back(found ? Ref<Transform>(found) : Ref<Transform>());
         rest_.push_back(rest);
         touched_.push_back(0);
-    }
-    pose_.resize(bones_.size());
-    written_.resize(bones_.size());
-    if (!fadePose_.empty()) {
-        fadePose_.resize(bones_.size());
-        fadeWritten_.resize(bones_.size());
     }
 }
 
@@ -405,35 +412,40 @@ void Animator::Sample(int state, double seconds, std::vector<BonePose>& pose, st
 void Animator::EvaluatePose()
 {
     if (bones_.empty()) return;
-    Sample(current_, time_, pose_, written_);
+    PoseScratch& scratch = Scratch();
+    std::vector<BonePose>& pose = scratch.pose;
+    std::vector<uint8_t>& written = scratch.written;
+    pose.resize(bones_.size());
+    written.resize(bones_.size());
+    Sample(current_, time_, pose, written);
     if (previous_ >= 0 && fadeDuration_ > 0.0f) {
-        if (fadePose_.size() != bones_.size()) {
-            fadePose_.resize(bones_.size());
-            fadeWritten_.resize(bones_.size());
-        }
-        Sample(previous_, previousTime_, fadePose_, fadeWritten_);
+        std::vector<BonePose>& fadePose = scratch.fadePose;
+        std::vector<uint8_t>& fadeWritten = scratch.fadeWritten;
+        fadePose.resize(bones_.size());
+        fadeWritten.resize(bones_.size());
+        Sample(previous_, previousTime_, fadePose, fadeWritten);
         float w = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
         for (size_t i = 0; i < bones_.size(); ++i) {
-            uint8_t mask = written_[i] | fadeWritten_[i];
+            uint8_t mask = written[i] | fadeWritten[i];
             if (!mask) continue;
-            BonePose& to = pose_[i];
-            const BonePose& from = fadePose_[i];
+            BonePose& to = pose[i];
+            const BonePose& from = fadePose[i];
             to.position = glm::mix(from.position, to.position, w);
             to.rotation = glm::slerp(from.rotation, to.rotation, w);
             to.scale = glm::mix(from.scale, to.scale, w);
-            written_[i] = mask;
+            written[i] = mask;
         }
     }
     for (size_t i = 0; i < bones_.size(); ++i) {
         // A channel a clip wrote once is written from then on: a state that leaves the bone alone shows
         // its rest pose instead of the last state's.
-        uint8_t mask = touched_[i] |= written_[i];
+        uint8_t mask = touched_[i] |= written[i];
         if (!mask) continue;
         Transform* t = bones_[i].get();
         if (!t) continue;
-        if (mask & kChannelPosition) t->SetLocalPosition(pose_[i].position);
-        if (mask & kChannelRotation) t->SetLocalRotation(pose_[i].rotation);
-        if (mask & kChannelScale) t->SetLocalScale(pose_[i].scale);
+        if (mask & kChannelPosition) t->SetLocalPosition(pose[i].position);
+        if (mask & kChannelRotation) t->SetLocalRotation(pose[i].rotation);
+        if (mask & kChannelScale) t->SetLocalScale(pose[i].scale);
     }
 }
 

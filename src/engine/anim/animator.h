@@ -174,9 +174,6 @@ private:
     std::vector<BonePose> rest_;
     std::vector<uint8_t> touched_; // channels ever written: they go back to rest when a clip leaves them
 
-    // Scratch buffers for one pose evaluation, sized once.
-    std::vector<BonePose> pose_, fadePose_;
-    std::vector<uint8_t> written_, fadeWritten_;
 
     // Runtime state.
     std::vector<ParameterValue> parameters_;
