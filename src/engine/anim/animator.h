@@ -174,7 +174,6 @@ private:
     std::vector<BonePose> rest_;
     std::vector<uint8_t> touched_; // channels ever written: they go back to rest when a clip leaves them
 
-
     // Runtime state.
     std::vector<ParameterValue> parameters_;
     int current_ = -1;

@@ -431,8 +431,7 @@ void Scene::Frame(float unscaledDelta)
             size_t n = fixedUpdaters_.size();
             for (size_t i = 0; i < n; ++i) {
                 Component* c = fixedUpdaters_[i];
-                if (c->started_ && c->activeAndEnabled_ && !c->destroyPending())
-                    c->FixedUpdate();
+                if (c->started_ && c->activeAndEnabled_ && !c->destroyPending()) c->FixedUpdate();
             }
         }
         {
@@ -453,8 +452,7 @@ void Scene::Frame(float unscaledDelta)
         size_t n = updaters_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = updaters_[i];
-            if (c->started_ && c->activeAndEnabled_ && !c->destroyPending())
-                c->Update();
+            if (c->started_ && c->activeAndEnabled_ && !c->destroyPending()) c->Update();
         }
         routines_.ResumeFrameWaits();
         tweens_.Update(Time::deltaTime_, Time::unscaledDeltaTime_);
@@ -464,8 +462,7 @@ void Scene::Frame(float unscaledDelta)
         size_t n = lateUpdaters_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = lateUpdaters_[i];
-            if (c->started_ && c->activeAndEnabled_ && !c->destroyPending())
-                c->LateUpdate();
+            if (c->started_ && c->activeAndEnabled_ && !c->destroyPending()) c->LateUpdate();
         }
     }
     {

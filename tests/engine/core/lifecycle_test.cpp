@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -271,4 +272,69 @@ TEST(Lifecycle, ComponentsDestroyedOnTheirOwnLeaveTheirObjectsAndOnlyThem)
         const std::string b = "b" + std::to_string(i);
         EXPECT_EQ(ids(*bystanders[i]), (std::vector<std::string>{b + ".1", b + ".2"}));
     }
+}
+
+namespace {
+
+// Asks its sibling, in its own OnEnable, whether that one is active and enabled yet.
+struct SiblingAsker : ComponentOf<SiblingAsker>
+{
+    bool siblingWasOn = false;
+    void OnEnable() override { siblingWasOn = gameObject().GetComponent<Recorder>()->isActiveAndEnabled(); }
+};
+
+} // namespace
+
+TEST(Lifecycle, ActiveAndEnabledFollowsEveryChangeOfTheComponentAndAboveIt)
+{
+    enginetest::SceneFixture f;
+    auto& root = f.scene.CreateGameObject("root");
+    auto& mid = f.scene.CreateGameObject("mid", &root.transform());
+    auto& leaf = f.scene.CreateGameObject("leaf", &mid.transform());
+    auto& other = f.scene.CreateGameObject("other");
+    Recorder& a = Add(mid, "a");
+    Recorder& b = Add(leaf, "b");
+    // Each step changes one thing; afterwards every component's kept answer must be the literal one.
+    struct Step
+    {
+        const char* what;
+        std::function<void()> change;
+    };
+    GameObject* clone = nullptr;
+    const std::vector<Step> steps = {
+        {"disable the component", [&] { b.SetEnabled(false); }},
+        {"enable it again", [&] { b.SetEnabled(true); }},
+        {"deactivate the root", [&] { root.SetActive(false); }},
+        {"disable a component under an inactive root", [&] { a.SetEnabled(false); }},
+        {"add a component under an inactive root", [&] { Add(leaf, "late"); }},
+        {"activate the root", [&] { root.SetActive(true); }},
+        {"enable it under an active root", [&] { a.SetEnabled(true); }},
+        {"move the leaf under an inactive parent",
+         [&] {
+             other.SetActive(false);
+             leaf.transform().SetParent(&other.transform());
+         }},
+        {"and back", [&] { leaf.transform().SetParent(&mid.transform()); }},
+        {"clone the middle", [&] { clone = &f.scene.Instantiate(mid); }},
+        {"deactivate the clone", [&] { clone->SetActive(false); }},
+        {"destroy the root in a frame",
+         [&] {
+             f.scene.Destroy(&root);
+             f.Frames(1);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        for (auto& go : f.scene.objects())
+            for (auto& c : go->components())
+                EXPECT_EQ(c->isActiveAndEnabled(), c->enabled() && go->activeInHierarchy())
+                    << "after '" << step.what << "': " << go->name;
+    }
+    // A component's OnEnable sees the ones before it on its object as on already.
+    auto& late = f.scene.CreateGameObject("late");
+    late.SetActive(false);
+    Add(late, "r");
+    auto& asker = late.AddComponent<SiblingAsker>();
+    late.SetActive(true);
+    EXPECT_TRUE(asker.siblingWasOn);
 }
