@@ -21,7 +21,7 @@ protected:
     explicit RefBase(Handle h) : handle_(h) {}
     void SetHandle(Handle h) { handle_ = h; }
     friend class RefVisitor;
-    friend class CloneMap;
+    friend struct CloneMap;
     Handle handle_;
 };
 

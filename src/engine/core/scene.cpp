@@ -89,6 +89,7 @@ void Scene::RegisterComponent(Component* c)
     std::vector<char>& matches = matchesByType_[&typeid(*c)];
     for (size_t i = 0; i < queries_.size(); ++i) {
         TypeQuery& query = *queries_[i];
+        // NOLINTNEXTLINE(bugprone-narrowing-conversions): a bool's 0 or 1 fits any char
         if (i == matches.size()) matches.push_back(query.cast(c) != nullptr);
         if (matches[i]) query.entries.push_back({c, query.cast(c)});
     }
