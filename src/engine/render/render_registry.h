@@ -29,6 +29,8 @@ public:
         uint32_t index = 0;
         Slot() = default;
         Slot(const Slot&) {}
+        // Keeps its own place and copies nothing, so assigning itself is as safe as any other.
+        // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
         Slot& operator=(const Slot&) { return *this; }
     };
 
