@@ -54,7 +54,8 @@ struct StrokesParseResult
     bool ok() const { return error.empty(); }
 };
 
-struct CarveResult
+// The check follows nlohmann::json's own noexcept members into a throw they never reach.
+struct CarveResult // NOLINT(bugprone-exception-escape)
 {
     std::string error;            // empty on success
     TerrainGeneratorData terrain; // the carved terrain: the layout and one record per mesh grid

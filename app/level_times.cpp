@@ -24,6 +24,9 @@ double Quantile(const std::vector<double>& sorted, double fraction)
 
 } // namespace
 
+// The last line is made of numbers, which nlohmann::json writes without its throws (bad UTF-8, a
+// malformed initializer list).
+// NOLINTNEXTLINE(bugprone-exception-escape)
 LevelTimes::~LevelTimes() { Close(); }
 
 std::string LevelTimes::Open(const std::string& path)

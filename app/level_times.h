@@ -14,7 +14,7 @@ public:
     LevelTimes() = default;
     LevelTimes(const LevelTimes&) = delete;
     LevelTimes& operator=(const LevelTimes&) = delete;
-    ~LevelTimes();
+    ~LevelTimes(); // NOLINT(bugprone-exception-escape): see the definition
 
     // Opens (truncates) the file; an error message naming it when it cannot be written.
     std::string Open(const std::string& path);

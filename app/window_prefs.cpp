@@ -20,9 +20,9 @@ void SetIfChanged(const char* key, int value)
 
 std::string ParseWindowSize(const std::string& text, glm::ivec2& out)
 {
-    const std::string wanted = "--window wants WIDTHxHEIGHT in window units, each " +
-                               std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
-                               " (e.g. 540x960), got '" + text + "'";
+    std::string wanted = "--window wants WIDTHxHEIGHT in window units, each " +
+                         std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide) +
+                         " (e.g. 540x960), got '" + text + "'";
     size_t x = text.find('x');
     if (x == std::string::npos) return wanted;
     glm::ivec2 size(0);

@@ -23,6 +23,9 @@
 
 namespace terrain_reference {
 
+// The plain way includes the plain way of passing things: by value, as first written.
+// NOLINTBEGIN(performance-unnecessary-value-param)
+
 template <class T> using Grid = std::vector<std::vector<T>>;
 
 struct LiteralCoord
@@ -520,5 +523,7 @@ public:
         return p.x - h <= q.x && q.x <= p.x + h && p.z - h <= q.z && q.z <= p.z + h;
     }
 };
+
+// NOLINTEND(performance-unnecessary-value-param)
 
 } // namespace terrain_reference

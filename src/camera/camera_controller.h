@@ -57,8 +57,10 @@ public:
 private:
     void FindSoldiersParent();
     void FollowFirstSoldier();
-    void _FollowFirstSoldier();
-    void _FollowStairSoldier();
+    // The game's own names for the two follow modes, kept as they are known; a member function of
+    // this class cannot collide with what the compiler reserves.
+    void _FollowFirstSoldier(); // NOLINT(bugprone-reserved-identifier)
+    void _FollowStairSoldier(); // NOLINT(bugprone-reserved-identifier)
     void EaseTowards(glm::vec3 target);
 
     engine::Subscription levelInstantiated_;

@@ -80,7 +80,7 @@ void Listen(Scene& scene, Transform& parent, const GameEventPtr& event, SoundsMa
     auto& listener = go.AddComponent<GameEventListener>();
     listener.gameEvent = event;
     listener.response.AddListener<SoundsManager>(
-        sounds, [response](SoundsManager& s, const GameEventArgs*) { response(s); });
+        sounds, [response = std::move(response)](SoundsManager& s, const GameEventArgs*) { response(s); });
 }
 
 struct Sounds

@@ -41,7 +41,7 @@ int SandGuard::KeepOutOfSand(const engine::Transform& crowd, const TerrainGenera
         const bool xFirst = std::abs(now.x - open.x) >= std::abs(now.z - open.z);
         glm::vec3 placed{open.x, now.y, open.z};
         bool keptX = false, keptZ = false;
-        if (xFirst && !sand.IsSand(keepX, kReach)) {
+        if (xFirst && !sand.IsSand(keepX, kReach)) { // NOLINT(bugprone-branch-clone): X before or after Z
             placed = keepX;
             keptX = true;
         } else if (!sand.IsSand(keepZ, kReach)) {

@@ -36,7 +36,7 @@ std::string CourseBuilder::Add(const std::string& prefab, const std::string& nam
 {
     Json object;
     object["prefab"] = prefab;
-    const std::string unique = UniqueName(name);
+    std::string unique = UniqueName(name);
     object["name"] = unique;
     if (extra.contains("parent")) object["parent"] = extra["parent"];
     object["position"] = Vec(x, y, z);

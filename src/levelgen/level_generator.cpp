@@ -332,7 +332,7 @@ void Composer::ArrowAlley(double z, int side)
 
 std::string Composer::GuardGroup(const std::string& name, double x, double z, int count, int health)
 {
-    const std::string group = course_.Add("Enemy Group", name, x, kUnitY, z);
+    std::string group = course_.Add("Enemy Group", name, x, kUnitY, z);
     groups_.push_back(group);
     // Rows of four, well inside the dug lane: a guard at its wall may end up in the sand beside it,
     // where no soldier reaches it and the level never ends.
@@ -386,7 +386,7 @@ void Composer::Boss()
     const double aboveStraight = straight_ * 3.0 + 10.0;
     bossHealth_ = std::clamp(
         static_cast<int>(std::lround(std::max(fromGood, middleTakes_ ? aboveStraight : 0.0))), 20, 10000);
-    const std::string group = course_.Add("Enemy Group", "Boss Group", 0.0, kUnitY, kBossZ);
+    std::string group = course_.Add("Enemy Group", "Boss Group", 0.0, kUnitY, kBossZ);
     groups_.push_back(group);
     course_.Add("Boss", "Boss", 0.0, 0.0, 0.0, {{"health", bossHealth_}}, {{"parent", group}});
     story_.push_back("a boss of " + std::to_string(bossHealth_));

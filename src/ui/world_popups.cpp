@@ -64,7 +64,7 @@ void WorldPopups::Count(const engine::Object* source, glm::vec3 world, int chang
         text.raycastTarget = false;
         pop.object = &go;
         pop.text = &text;
-        pops_.push_back(std::move(pop));
+        pops_.push_back(pop);
         it = std::prev(pops_.end());
     }
     it->total += change;

@@ -15,7 +15,7 @@ namespace {
 struct Journal
 {
     std::vector<std::string> entries;
-    engine::EngineEvent<> Event(std::string name)
+    engine::EngineEvent<> Event(const std::string& name)
     {
         engine::EngineEvent<> e;
         e.AddListener([this, name] { entries.push_back(name); });

@@ -197,6 +197,6 @@ TEST(SoundsManager, SwordAndBossHitsGiveTheirHapticOnceInAWhile)
         EXPECT_GT(haptics.size(), 40u);
         EXPECT_LT(haptics.size(), 170u);
         EXPECT_TRUE(
-            std::all_of(haptics.begin(), haptics.end(), [haptic](HapticType t) { return t == haptic; }));
+            std::all_of(haptics.begin(), haptics.end(), [want = haptic](HapticType t) { return t == want; }));
     }
 }

@@ -60,7 +60,7 @@ struct AnimatedModel
 
 TEST(CharacterAnimations, ControllersHoldEveryStateTheGamePlays)
 {
-    for (auto controller :
+    for (const auto& controller :
          {CharacterAnimations::SoldierController(), CharacterAnimations::EnemyController()}) {
         for (const auto* list : {&kSoldierStates, &kEnemyStates, &kKitStates})
             for (const std::string& state : *list)
@@ -76,7 +76,7 @@ TEST(CharacterAnimations, ControllersHoldEveryStateTheGamePlays)
 
 TEST(CharacterAnimations, AttackAndDeathClipsCarryTheNamesTheGuardsTest)
 {
-    for (auto controller :
+    for (const auto& controller :
          {CharacterAnimations::SoldierController(), CharacterAnimations::EnemyController()}) {
         const AnimatorState& attack = controller->state(controller->FindState("Attack01"));
         ASSERT_TRUE(attack.clip);

@@ -71,7 +71,7 @@ TEST(LevelFormat, ReadsTheSampleLayout)
 TEST(LevelFormat, RefusesBrokenCopiesNamingFileAndPath)
 {
     using Edit = std::function<void(json&)>;
-    auto set = [](const char* pointer, json value) -> Edit {
+    auto set = [](const char* pointer, const json& value) -> Edit {
         return [=](json& j) { j[json::json_pointer(pointer)] = value; };
     };
     auto erase = [](const char* parent, const char* key) -> Edit {

@@ -16,7 +16,7 @@ using RewardEnum = GameController::RewardEnum;
 
 namespace {
 
-void LoadRoom(EconomyFixture& f, KeyRoomOptions o = {}, bool withAds = false)
+void LoadRoom(EconomyFixture& f, const KeyRoomOptions& o = {}, bool withAds = false)
 {
     f.Load([&f, o, withAds] {
         f.BuildShop();

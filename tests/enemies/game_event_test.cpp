@@ -19,7 +19,8 @@ struct EventFixture : enginetest::SceneFixture
     std::vector<std::string> heard;
 
     // A listener whose response notes its name, then runs `also`.
-    GameEventListener& Listener(const std::string& name, std::function<void(GameEventListener&)> also = {})
+    GameEventListener& Listener(const std::string& name,
+                                const std::function<void(GameEventListener&)>& also = {})
     {
         engine::GameObject& go = scene.CreateGameObject(name);
         go.SetActive(false);

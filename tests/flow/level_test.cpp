@@ -54,7 +54,7 @@ TEST(LevelCompletion, RaisedOnceOnTheStepAfterTheLastEnemyLeavesItsGroup)
 
 TEST(LevelCompletion, EmptyLayoutsCompleteOnTheirFirstStep)
 {
-    for (auto groups : {std::vector<int>{}, std::vector<int>{0, 0}}) {
+    for (const auto& groups : {std::vector<int>{}, std::vector<int>{0, 0}}) {
         LevelFixture f(groups);
         f.Step(); // a new component takes part in the physics steps after its first frame
         EXPECT_EQ(f.raised, 0);

@@ -58,7 +58,7 @@ TEST(FileFormats, EveryBrokenCopyIsRefusedWithFileAndPlace)
     engine::Log::SetQuiet(true);
     programtest::TempDir dir("sandmarch-formats-");
     const json level = Asset("levels/01-first-march.json");
-    const json terrain = level["levelData"];
+    const json& terrain = level["levelData"];
     const json config = Asset("config.json");
     const json table = Asset("i18n/en.json");
     const std::string firstId = table.begin().key();

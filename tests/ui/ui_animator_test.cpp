@@ -18,7 +18,7 @@ struct AnimatorFixture : FlowFixture
         Frames(1);
         animator->nextButton->GetComponent<engine::Button>()->onClick.AddListener([this] { ++nextClicks; });
         haptics().ClearRequests();
-        InFrame([this] { UIManager::setLevelCompleteDelegate.Invoke(3); });
+        InFrame([] { UIManager::setLevelCompleteDelegate.Invoke(3); });
         openedAt = engine::Time::timeAsDouble();
     }
     // Runs frames until `seconds` have passed since the panel opened.

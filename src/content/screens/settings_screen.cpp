@@ -22,7 +22,8 @@ engine::Button& SwitchRow(ScreenContext& c, engine::Transform& parent, const std
         .alignment = engine::TextAnchor::MiddleLeft;
     engine::Button& button =
         FaceButton(c.scene, name, parent, {0.5f, 0.5f}, {250.0f, y}, {170.0f, 150.0f}, ButtonStyle::Blue, "");
-    image = &Picture(c.scene, "Icon", button.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {104.0f, 104.0f}, icon);
+    image = &Picture(c.scene, "Icon", button.transform(), {0.5f, 0.5f}, {0.0f, 6.0f}, {104.0f, 104.0f},
+                     std::move(icon));
     image->preserveAspect = true;
     return button;
 }

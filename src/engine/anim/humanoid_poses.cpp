@@ -131,7 +131,7 @@ Transform& HumanoidPoses::CreateRig(Scene& scene, Transform& parent, std::string
     return *made[0];
 }
 
-AnimationClipPtr HumanoidPoses::Idle(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Idle(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 2.0f, true, [a](float t, Pose& p) {
@@ -146,7 +146,7 @@ AnimationClipPtr HumanoidPoses::Idle(HumanoidClipOptions o)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Walk(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Walk(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 0.8f, true, [a](float t, Pose& p) {
@@ -158,7 +158,7 @@ AnimationClipPtr HumanoidPoses::Walk(HumanoidClipOptions o)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Run(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Run(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 0.5f, true, [a](float t, Pose& p) {
@@ -169,7 +169,7 @@ AnimationClipPtr HumanoidPoses::Run(HumanoidClipOptions o)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Attack(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Attack(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 0.7f, false, [a](float t, Pose& p) {
@@ -190,7 +190,7 @@ AnimationClipPtr HumanoidPoses::Attack(HumanoidClipOptions o)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Die(HumanoidClipOptions o, bool backward)
+AnimationClipPtr HumanoidPoses::Die(const HumanoidClipOptions& o, bool backward)
 {
     float a = o.amplitude;
     float side = backward ? -1.0f : 1.0f;
@@ -210,7 +210,7 @@ AnimationClipPtr HumanoidPoses::Die(HumanoidClipOptions o, bool backward)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Dance(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Dance(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 1.0f, true, [a](float t, Pose& p) {
@@ -228,7 +228,7 @@ AnimationClipPtr HumanoidPoses::Dance(HumanoidClipOptions o)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Victory(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Victory(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 1.0f, true, [a](float t, Pose& p) {
@@ -248,7 +248,7 @@ AnimationClipPtr HumanoidPoses::Victory(HumanoidClipOptions o)
     });
 }
 
-AnimationClipPtr HumanoidPoses::Fall(HumanoidClipOptions o)
+AnimationClipPtr HumanoidPoses::Fall(const HumanoidClipOptions& o)
 {
     float a = o.amplitude;
     return MakeClip(o, 0.6f, true, [a](float t, Pose& p) {

@@ -62,15 +62,16 @@ public:
     // Creates the rig's bone objects (names, hierarchy, rest positions) under `parent`; returns the root.
     static Transform& CreateRig(Scene& scene, Transform& parent, std::string_view prefix = "Bip001");
 
-    static AnimationClipPtr Idle(HumanoidClipOptions options);   // loops, 2 s: breathing, arms at rest
-    static AnimationClipPtr Walk(HumanoidClipOptions options);   // loops, 0.8 s per stride pair
-    static AnimationClipPtr Run(HumanoidClipOptions options);    // loops, 0.5 s, leaning forward
-    static AnimationClipPtr Attack(HumanoidClipOptions options); // once, 0.7 s: two-handed overhead strike
+    static AnimationClipPtr Idle(const HumanoidClipOptions& options); // loops, 2 s: breathing, arms at rest
+    static AnimationClipPtr Walk(const HumanoidClipOptions& options); // loops, 0.8 s per stride pair
+    static AnimationClipPtr Run(const HumanoidClipOptions& options);  // loops, 0.5 s, leaning forward
+    // once, 0.7 s: two-handed overhead strike.
+    static AnimationClipPtr Attack(const HumanoidClipOptions& options);
     // once, 1.2 s: falls flat on the back (or face down) and stays there.
-    static AnimationClipPtr Die(HumanoidClipOptions options, bool backward = true);
-    static AnimationClipPtr Dance(HumanoidClipOptions options);   // loops, 1 s: hip sway, arms out
-    static AnimationClipPtr Victory(HumanoidClipOptions options); // loops, 1 s: arms up, two hops
-    static AnimationClipPtr Fall(HumanoidClipOptions options);    // loops, 0.6 s: arms flailing mid-air
+    static AnimationClipPtr Die(const HumanoidClipOptions& options, bool backward = true);
+    static AnimationClipPtr Dance(const HumanoidClipOptions& options);   // loops, 1 s: hip sway, arms out
+    static AnimationClipPtr Victory(const HumanoidClipOptions& options); // loops, 1 s: arms up, two hops
+    static AnimationClipPtr Fall(const HumanoidClipOptions& options); // loops, 0.6 s: arms flailing mid-air
 };
 
 } // namespace engine

@@ -26,9 +26,10 @@ public:
     Subscription(std::weak_ptr<detail::EventSlotsBase> slots, uint64_t id) : slots_(std::move(slots)), id_(id)
     {}
     Subscription(const Subscription&) : Subscription() {}
-    Subscription& operator=(const Subscription&)
+    // Assigning a copy (which holds nothing) drops this subscription, unless it is this one.
+    Subscription& operator=(const Subscription& other)
     {
-        Reset();
+        if (this != &other) Reset();
         return *this;
     }
     Subscription(Subscription&& other) noexcept

@@ -15,7 +15,7 @@ Routine::Handle Leaf(Routine::Handle root)
     return h;
 }
 
-void ReportError(std::exception_ptr error)
+void ReportError(const std::exception_ptr& error)
 {
     try {
         std::rethrow_exception(error);

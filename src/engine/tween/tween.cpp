@@ -115,9 +115,9 @@ protected:
 
 Sequence::Sequence() : core_(std::make_shared<SequenceCore>()) { Register(core_); }
 
-Sequence& Sequence::Insert(float at, Tween tween)
+Sequence& Sequence::Insert(float at, const Tween& tween)
 {
-    auto t = tween.core();
+    const auto& t = tween.core();
     if (!t) return *this;
     t->inSequence = true; // the manager drops it; the sequence drives it from now on
     core_->items.push_back({at, t, {}, false});
@@ -125,8 +125,8 @@ Sequence& Sequence::Insert(float at, Tween tween)
     core_->length = std::max(core_->length, at + t->TotalDuration());
     return *this;
 }
-Sequence& Sequence::Append(Tween tween) { return Insert(core_->length, std::move(tween)); }
-Sequence& Sequence::Join(Tween tween) { return Insert(core_->lastStart, std::move(tween)); }
+Sequence& Sequence::Append(const Tween& tween) { return Insert(core_->length, tween); }
+Sequence& Sequence::Join(const Tween& tween) { return Insert(core_->lastStart, tween); }
 Sequence& Sequence::AppendInterval(float seconds)
 {
     core_->lastStart = core_->length;

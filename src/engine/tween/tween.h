@@ -39,10 +39,10 @@ class Sequence
 public:
     Sequence();
     // Adds after everything so far.
-    Sequence& Append(Tween tween);
+    Sequence& Append(const Tween& tween);
     // Starts together with the last appended item.
-    Sequence& Join(Tween tween);
-    Sequence& Insert(float atPosition, Tween tween);
+    Sequence& Join(const Tween& tween);
+    Sequence& Insert(float atPosition, const Tween& tween);
     Sequence& AppendInterval(float seconds);
     Sequence& AppendCallback(std::function<void()> callback);
     Sequence& SetLoops(int loops, LoopType type = LoopType::Restart);

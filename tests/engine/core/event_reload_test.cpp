@@ -39,7 +39,7 @@ TEST(Event, SubscriptionEndsWithItsOwnerAndCopiesDoNotSubscribe)
     int calls = 0;
     {
         Subscription s = ev.Subscribe([&] { ++calls; });
-        Subscription copy = s;
+        Subscription copy = s; // NOLINT(performance-unnecessary-copy-initialization): the copy is the point
         EXPECT_FALSE(copy.active());
         ev.Invoke();
     }
