@@ -48,8 +48,8 @@ public:
     {
         bool active;
         std::shared_ptr<Node> above, right;
-        ControlNode(glm::vec3 pos, bool active, float squareSize, float xPercent, float yPercent)
-            : Node(pos), active(active),
+        ControlNode(glm::vec3 pos, bool isActive, float squareSize, float xPercent, float yPercent)
+            : Node(pos), active(isActive),
               above(std::make_shared<Node>(pos + glm::vec3(0, 0, squareSize * yPercent))),
               right(std::make_shared<Node>(pos + glm::vec3(squareSize * xPercent, 0, 0)))
         {}

@@ -63,9 +63,9 @@ std::string MainController::SelectAnimation()
     return currentAnimation;
 }
 
-void MainController::PlayAnimation(const std::string& _value)
+void MainController::PlayAnimation(const std::string& state)
 {
-    if (animator && !_value.empty()) animator->Play(_value);
+    if (animator && !state.empty()) animator->Play(state);
 }
 
 GameObject* MainController::Character() const
@@ -73,21 +73,21 @@ GameObject* MainController::Character() const
     return _tempCharacters.empty() ? nullptr : _tempCharacters.front().get();
 }
 
-glm::vec3 MainController::GetPosition(int _value) const
+glm::vec3 MainController::GetPosition(int place) const
 {
-    if (_value < 0 || _value >= static_cast<int>(_places.size())) return GetFirstPlacePosition();
-    return _places[static_cast<size_t>(_value)];
+    if (place < 0 || place >= static_cast<int>(_places.size())) return GetFirstPlacePosition();
+    return _places[static_cast<size_t>(place)];
 }
 
 glm::vec3 MainController::GetFirstPlacePosition() const { return transform().position() + firstPlaceOffset; }
 
-void MainController::SetCameraPosition(float _value)
+void MainController::SetCameraPosition(float z)
 {
     Camera* camera = Camera::main();
     if (!camera) return;
     Transform& t = camera->transform();
     glm::vec3 p = t.localPosition();
-    t.SetLocalPosition(glm::vec3(p.x, p.y, _value));
+    t.SetLocalPosition(glm::vec3(p.x, p.y, z));
 }
 
 void MainController::CreateCharacter()

@@ -48,12 +48,12 @@ public:
     void OnChangeAnimationButtonClick();
     // The next animation of the cycle (and makes it the current one).
     std::string SelectAnimation();
-    void PlayAnimation(const std::string& _value);
+    void PlayAnimation(const std::string& state);
     // The next character of the cycle; null when there is none.
     engine::GameObject* Character() const;
-    glm::vec3 GetPosition(int _value) const;
+    glm::vec3 GetPosition(int place) const;
     virtual glm::vec3 GetFirstPlacePosition() const;
-    void SetCameraPosition(float _value);
+    void SetCameraPosition(float z);
     virtual void CreatePlaces();
     void CreateAllCharacters();
     void DestroyCharacters();

@@ -43,7 +43,7 @@ public:
         Node right;          // at position + (squareSize * xPercent, 0, 0)
 
         ControlNode() = default;
-        ControlNode(glm::vec3 position, bool active, float squareSize, float xPercent, float yPercent);
+        ControlNode(glm::vec3 at, bool isActive, float squareSize, float xPercent, float yPercent);
     };
 
     // One per 2 x 2 block of neighbouring tiles; "top" is +Z, "right" is +X.
@@ -60,8 +60,7 @@ public:
         int32_t configuration = 0;    // 8 top left + 4 top right + 2 bottom right + 1 bottom left, when sand
 
         Square() = default;
-        Square(ControlNode* topLeft, ControlNode* topRight, ControlNode* bottomRight,
-               ControlNode* bottomLeft);
+        Square(ControlNode* tl, ControlNode* tr, ControlNode* br, ControlNode* bl);
     };
 
     // The control nodes of every tile and the squares between them. Neighbouring squares share node

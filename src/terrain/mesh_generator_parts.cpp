@@ -2,17 +2,15 @@
 // vertex-to-triangle lists.
 #include "terrain/mesh_generator.h"
 
-MeshGenerator::ControlNode::ControlNode(glm::vec3 position, bool active, float squareSize, float xPercent,
+MeshGenerator::ControlNode::ControlNode(glm::vec3 at, bool isActive, float squareSize, float xPercent,
                                         float yPercent)
-    : Node(position), active(active), above(position + glm::vec3(0.0f, 0.0f, squareSize * yPercent)),
-      right(position + glm::vec3(squareSize * xPercent, 0.0f, 0.0f))
+    : Node(at), active(isActive), above(at + glm::vec3(0.0f, 0.0f, squareSize * yPercent)),
+      right(at + glm::vec3(squareSize * xPercent, 0.0f, 0.0f))
 {}
 
-MeshGenerator::Square::Square(ControlNode* topLeft, ControlNode* topRight, ControlNode* bottomRight,
-                              ControlNode* bottomLeft)
-    : topLeft(topLeft), topRight(topRight), bottomRight(bottomRight), bottomLeft(bottomLeft),
-      centreTop(&topLeft->right), centreRight(&bottomRight->above), centreBottom(&bottomLeft->right),
-      centreLeft(&bottomLeft->above)
+MeshGenerator::Square::Square(ControlNode* tl, ControlNode* tr, ControlNode* br, ControlNode* bl)
+    : topLeft(tl), topRight(tr), bottomRight(br), bottomLeft(bl), centreTop(&tl->right),
+      centreRight(&br->above), centreBottom(&bl->right), centreLeft(&bl->above)
 {
     if (topLeft->active) configuration += 8;
     if (topRight->active) configuration += 4;

@@ -727,7 +727,7 @@ TEST(FilePrefs, ManySetsInOneFrameGiveOneWrite)
 class ScopedEnv
 {
 public:
-    ScopedEnv(const char* name, const char* value) : name(name)
+    ScopedEnv(const char* variable, const char* value) : name(variable)
     {
         if (const char* old = std::getenv(name)) previous = old;
         if (value)

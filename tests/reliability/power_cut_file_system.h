@@ -29,7 +29,7 @@ public:
 
     // When true, PowerCut keeps names that were never synced (some file systems write a rename out
     // early on their own), while still dropping file data that was not synced.
-    explicit PowerCutFileSystem(bool keepUnsyncedNames = false) : keepUnsyncedNames(keepUnsyncedNames) {}
+    explicit PowerCutFileSystem(bool keepNames = false) : keepUnsyncedNames(keepNames) {}
 
     void CutBefore(Step step) { cutAt = step; }
     // The disk after a reboot: only synced data under synced names (or any names, see above).

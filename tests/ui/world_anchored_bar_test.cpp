@@ -93,7 +93,7 @@ struct BarFixture : CrowdFixture
         return levels->bossTrans ? levels->bossTrans->gameObject().GetComponent<Enemy>() : nullptr;
     }
     bool Shown() const { return follower->bar->activeSelf(); }
-    glm::vec3 Projected(glm::vec3 world) const { return camera->WorldToScreenPoint(world); }
+    glm::vec3 Projected(glm::vec3 point) const { return camera->WorldToScreenPoint(point); }
 };
 
 } // namespace

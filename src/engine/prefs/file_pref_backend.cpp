@@ -54,8 +54,8 @@ bool FilePrefBackend::InUseByAnotherCopy(const std::string& folder)
     return error == std::errc::resource_unavailable_try_again;
 }
 
-FilePrefBackend::FilePrefBackend(std::string folder, std::shared_ptr<PrefFileSystem> fileSystem)
-    : folder(std::move(folder)), fs(std::move(fileSystem)), clock(UnixSeconds)
+FilePrefBackend::FilePrefBackend(std::string saveFolder, std::shared_ptr<PrefFileSystem> fileSystem)
+    : folder(std::move(saveFolder)), fs(std::move(fileSystem)), clock(UnixSeconds)
 {
     if (!fs) fs = std::make_shared<PosixPrefFileSystem>();
     if (this->folder.empty()) this->folder = DefaultFolder();

@@ -40,13 +40,13 @@ public:
     static bool InUseByAnotherCopy(const std::string& folder);
 
     // An empty folder means DefaultFolder(); fileSystem defaults to the real one.
-    explicit FilePrefBackend(std::string folder, std::shared_ptr<PrefFileSystem> fileSystem = nullptr);
+    explicit FilePrefBackend(std::string saveFolder, std::shared_ptr<PrefFileSystem> fileSystem = nullptr);
     ~FilePrefBackend() override;
     FilePrefBackend(const FilePrefBackend&) = delete;
     FilePrefBackend& operator=(const FilePrefBackend&) = delete;
 
     // Seconds since 1970 for naming a damaged file; tests replace it to force a name collision.
-    void SetClock(std::function<std::int64_t()> clock) { this->clock = std::move(clock); }
+    void SetClock(std::function<std::int64_t()> unixSeconds) { clock = std::move(unixSeconds); }
 
     PrefMap Load() override;
     bool Save(const PrefMap& values) override;

@@ -8,7 +8,7 @@ class MemoryPrefBackend : public PrefBackend
 {
 public:
     MemoryPrefBackend() = default;
-    explicit MemoryPrefBackend(PrefMap saved) : saved(std::move(saved)) {}
+    explicit MemoryPrefBackend(PrefMap initial) : saved(std::move(initial)) {}
 
     PrefMap Load() override { return saved; }
     bool Save(const PrefMap& values) override;

@@ -9,9 +9,9 @@ namespace engine {
 
 PrefStore::PrefStore() : PrefStore(std::make_unique<MemoryPrefBackend>()) {}
 
-PrefStore::PrefStore(std::unique_ptr<PrefBackend> backend) : backend(std::move(backend))
+PrefStore::PrefStore(std::unique_ptr<PrefBackend> storage) : backend(std::move(storage))
 {
-    if (!this->backend) this->backend = std::make_unique<MemoryPrefBackend>();
+    if (!backend) backend = std::make_unique<MemoryPrefBackend>();
     values = this->backend->Load();
 }
 

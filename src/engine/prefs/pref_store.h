@@ -40,7 +40,7 @@ public:
     // An in-memory store that forgets everything when destroyed.
     PrefStore();
     // Loads the backend's saved values.
-    explicit PrefStore(std::unique_ptr<PrefBackend> backend);
+    explicit PrefStore(std::unique_ptr<PrefBackend> storage);
     // Writes pending changes, so nothing set is lost when a store is replaced or the game ends.
     ~PrefStore();
 
