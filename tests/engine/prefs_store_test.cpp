@@ -1,4 +1,5 @@
 #include "engine/core/log.h"
+#include "engine/pref_save_step.h"
 #include "engine/prefs/file_pref_backend.h"
 #include "engine/prefs/memory_pref_backend.h"
 #include "engine/prefs/posix_pref_file_system.h"
@@ -92,37 +93,8 @@ private:
     int id = 0;
 };
 
-enum class Step
-{
-    None,
-    Create,
-    Write,
-    Sync,
-    Close,
-    Rename,
-    SyncFolder
-};
-
-const char* ToString(Step step)
-{
-    switch (step) {
-    case Step::None:
-        return "none";
-    case Step::Create:
-        return "create";
-    case Step::Write:
-        return "write";
-    case Step::Sync:
-        return "sync";
-    case Step::Close:
-        return "close";
-    case Step::Rename:
-        return "rename";
-    case Step::SyncFolder:
-        return "sync folder";
-    }
-    return "?";
-}
+using Step = enginetest::PrefSaveStep;
+using enginetest::ToString;
 
 // The real file system, except that one chosen step of a save fails with EIO (after doing nothing),
 // and temp files created are counted.

@@ -4,6 +4,7 @@
 // when their folder is synced. PowerCut() throws away everything that was not synced, the way the
 // next boot would find the disk. CutBefore() makes the chosen step and every one after it fail, as a
 // process that died at that moment would never run them.
+#include "engine/pref_save_step.h"
 #include "engine/prefs/pref_file_system.h"
 
 #include <map>
@@ -16,16 +17,7 @@ namespace reliability {
 class PowerCutFileSystem : public engine::PrefFileSystem
 {
 public:
-    enum class Step
-    {
-        None,
-        Create,
-        Write,
-        Sync,
-        Close,
-        Rename,
-        SyncFolder
-    };
+    using Step = enginetest::PrefSaveStep;
 
     // When true, PowerCut keeps names that were never synced (some file systems write a rename out
     // early on their own), while still dropping file data that was not synced.

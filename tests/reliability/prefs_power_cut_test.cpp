@@ -17,26 +17,7 @@ namespace {
 
 using Step = PowerCutFileSystem::Step;
 
-const char* ToString(Step step)
-{
-    switch (step) {
-    case Step::None:
-        return "none";
-    case Step::Create:
-        return "create";
-    case Step::Write:
-        return "write";
-    case Step::Sync:
-        return "sync";
-    case Step::Close:
-        return "close";
-    case Step::Rename:
-        return "rename";
-    case Step::SyncFolder:
-        return "sync-folder";
-    }
-    return "?";
-}
+using enginetest::ToString;
 
 constexpr const char* kFolder = "/saves";
 
