@@ -6,6 +6,7 @@
 #include "content/effect_library.h"
 #include "content/prop_animations.h"
 #include "content/reward_props.h"
+#include "content/screens/screen_kit.h"
 #include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
@@ -155,26 +156,9 @@ GameObject& BattlePage(Scene& scene, GalleryDirector& director)
     return page;
 }
 
-// An interface rectangle anchored at `anchor` of its parent, `position` from there.
-GameObject& Rect(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
-                 glm::vec2 position, glm::vec2 size)
-{
-    GameObject& go = scene.CreateGameObject(name, &parent);
-    auto& rect = go.AddComponent<engine::RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.sizeDelta = size;
-    rect.SetAnchoredPosition(position);
-    return go;
-}
-
-engine::Image& Picture(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
-                       glm::vec2 position, glm::vec2 size, engine::SpritePtr sprite)
-{
-    auto& image = Rect(scene, name, parent, anchor, position, size).AddComponent<engine::Image>();
-    image.sprite = std::move(sprite);
-    image.raycastTarget = false;
-    return image;
-}
+// The interface pages are laid out with the screens' own rectangles and pictures.
+using ScreenKit::Picture;
+using ScreenKit::Rect;
 
 void Caption(Scene& scene, Transform& parent, const std::string& text, glm::vec2 anchor, glm::vec2 position,
              float size, glm::vec4 color = {1, 1, 1, 1})

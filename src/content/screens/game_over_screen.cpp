@@ -8,15 +8,10 @@ using Brackwater::UIManager;
 
 engine::CanvasGroup& GameOverScreen::Build(ScreenContext& c)
 {
-    engine::CanvasGroup& panel = Screen(c.scene, "Gameover", c.canvas);
+    // The shade takes the touches, so nobody digs into a lost level.
+    engine::CanvasGroup& panel = ShadedScreen(c, "Gameover");
     engine::Transform& p = panel.transform();
     UIManager& ui = c.ui;
-
-    // Darken the course behind, and take the touches so nobody digs into a lost level.
-    engine::Image& shade = Picture(c.scene, "Shade", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr,
-                                   {0.05f, 0.04f, 0.08f, 0.55f});
-    shade.GetComponent<engine::RectTransform>()->Stretch();
-    shade.raycastTarget = true;
 
     Board(c.scene, "Board", p, {0.5f, 0.5f}, {0.0f, 150.0f}, {900.0f, 760.0f}, PanelStyle::Cream);
     ui.levelFailText = &Label(c.scene, "FailText", p, {0.5f, 0.5f}, {0.0f, 420.0f}, {800.0f, 140.0f}, "",

@@ -2,7 +2,6 @@
 
 #include "content/effect_library.h"
 #include "content/reward_props.h"
-#include "economy/coin_item.h"
 #include "economy/coin_item_effect.h"
 #include "economy/game_controller.h"
 #include "economy/lootbox.h"
@@ -149,28 +148,13 @@ KeyRoomScreen::Parts KeyRoomScreen::Build(ScreenContext& c)
     }
 
     // The coin burst the room clones for each opened chest.
-    engine::GameObject& coin =
-        Rect(c.scene, "Coin", templates.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    auto& coinImage = coin.AddComponent<engine::Image>();
-    coinImage.sprite = art.IconSprite(::Icon::Coin);
-    coinImage.raycastTarget = false;
-    auto& coinItem = coin.AddComponent<CoinItem>();
-    coinItem.mRect = coin.GetComponent<engine::RectTransform>();
-    engine::GameObject& spawner =
-        Rect(c.scene, "CoinItemEffect", templates.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
-    auto& burst = spawner.AddComponent<CoinItemEffect>();
-    burst.mItemTemplate = &coinItem;
-    burst.toWhere = coinIcon.GetComponent<engine::RectTransform>();
-    room.coinItemEffect = &burst;
+    room.coinItemEffect = &CoinBurstTemplate(c.scene, templates.transform(), coinIcon);
 
     // The end-of-round popup.
     engine::GameObject& popup = Rect(c.scene, "Popup", r, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f});
     popup.GetComponent<engine::RectTransform>()->Stretch();
     room.popupPanel = &popup.transform();
-    engine::Image& popupShade = Picture(c.scene, "Shade", popup.transform(), {0.5f, 0.5f}, {0.0f, 0.0f},
-                                        {0.0f, 0.0f}, nullptr, {0.0f, 0.0f, 0.0f, 0.6f});
-    popupShade.GetComponent<engine::RectTransform>()->Stretch();
-    popupShade.raycastTarget = true;
+    Shade(c.scene, popup.transform(), {0.0f, 0.0f, 0.0f, 0.6f});
     Board(c.scene, "Board", popup.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {880.0f, 900.0f},
           PanelStyle::Cream);
     engine::GameObject& rows =

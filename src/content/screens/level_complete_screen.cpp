@@ -95,10 +95,7 @@ LevelCompleteScreen::Parts LevelCompleteScreen::Build(ScreenContext& c)
     UIManager& ui = c.ui;
     Brackwater::UIAnimator& animator = c.animator;
 
-    engine::Image& shade = Picture(c.scene, "Shade", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr,
-                                   {0.05f, 0.04f, 0.08f, 0.45f});
-    shade.GetComponent<engine::RectTransform>()->Stretch();
-    shade.raycastTarget = true;
+    engine::Image& shade = Shade(c.scene, p, {0.05f, 0.04f, 0.08f, 0.45f});
     shade.gameObject().AddComponent<ShadeFadeIn>().shade = &shade;
 
     // The balance the reward flies into, top right.
@@ -161,13 +158,7 @@ LevelCompleteScreen::Parts LevelCompleteScreen::Build(ScreenContext& c)
     engine::GameObject& templates = c.scene.CreateGameObject("Coin Templates", &p);
     templates.AddComponent<engine::RectTransform>();
     templates.SetActive(false);
-    engine::GameObject& coin =
-        Rect(c.scene, "Coin", templates.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    auto& coinImage = coin.AddComponent<engine::Image>();
-    coinImage.sprite = ArtLibrary::Shared().IconSprite(::Icon::Coin);
-    coinImage.raycastTarget = false;
-    auto& coinItem = coin.AddComponent<CoinItem>();
-    coinItem.mRect = coin.GetComponent<engine::RectTransform>();
+    CoinItem& coinItem = CoinTemplate(c.scene, templates.transform());
 
     engine::GameObject& spawner =
         Rect(c.scene, "CoinItemEffect", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});

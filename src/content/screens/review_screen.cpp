@@ -9,14 +9,9 @@ using Brackwater::UIManager;
 
 engine::CanvasGroup& ReviewScreen::Build(ScreenContext& c)
 {
-    engine::CanvasGroup& panel = Screen(c.scene, "Review", c.canvas);
+    engine::CanvasGroup& panel = ShadedScreen(c, "Review");
     engine::Transform& p = panel.transform();
     UIManager& ui = c.ui;
-
-    engine::Image& shade = Picture(c.scene, "Shade", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr,
-                                   {0.05f, 0.04f, 0.08f, 0.55f});
-    shade.GetComponent<engine::RectTransform>()->Stretch();
-    shade.raycastTarget = true;
 
     engine::GameObject& box = Rect(c.scene, "ReviewPanel", p, {0.5f, 0.5f}, {0.0f, 100.0f}, {940.0f, 780.0f});
     ui.reviewPanel = &box;

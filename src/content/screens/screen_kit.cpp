@@ -1,6 +1,8 @@
 #include "content/screens/screen_kit.h"
 
 #include "content/prop_animations.h"
+#include "economy/coin_item.h"
+#include "economy/coin_item_effect.h"
 #include "engine/anim/animator.h"
 #include "engine/services/localization_service.h"
 #include "engine/services/services.h"
@@ -35,6 +37,13 @@ engine::CanvasGroup& Screen(Scene& scene, const std::string& name, Transform& pa
     return group;
 }
 
+engine::CanvasGroup& ShadedScreen(ScreenContext& c, const std::string& name)
+{
+    engine::CanvasGroup& panel = Screen(c.scene, name, c.canvas);
+    Shade(c.scene, panel.transform(), kShade);
+    return panel;
+}
+
 engine::Image& Picture(Scene& scene, const std::string& name, Transform& parent, glm::vec2 anchor,
                        glm::vec2 position, glm::vec2 size, engine::SpritePtr sprite, glm::vec4 color)
 {
@@ -52,6 +61,37 @@ engine::Image& IconImage(Scene& scene, const std::string& name, Transform& paren
         Picture(scene, name, parent, anchor, position, {size, size}, ArtLibrary::Shared().IconSprite(icon));
     image.preserveAspect = true;
     return image;
+}
+
+engine::Image& Shade(Scene& scene, Transform& parent, glm::vec4 color)
+{
+    engine::Image& shade =
+        Picture(scene, "Shade", parent, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr, color);
+    shade.GetComponent<engine::RectTransform>()->Stretch();
+    shade.raycastTarget = true;
+    return shade;
+}
+
+CoinItem& CoinTemplate(Scene& scene, Transform& templates)
+{
+    GameObject& coin = Rect(scene, "Coin", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
+    auto& coinImage = coin.AddComponent<engine::Image>();
+    coinImage.sprite = ArtLibrary::Shared().IconSprite(::Icon::Coin);
+    coinImage.raycastTarget = false;
+    auto& coinItem = coin.AddComponent<CoinItem>();
+    coinItem.mRect = coin.GetComponent<engine::RectTransform>();
+    return coinItem;
+}
+
+CoinItemEffect& CoinBurstTemplate(Scene& scene, Transform& templates, engine::Image& counter)
+{
+    CoinItem& coinItem = CoinTemplate(scene, templates);
+    GameObject& spawner =
+        Rect(scene, "CoinItemEffect", templates, {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+    auto& burst = spawner.AddComponent<CoinItemEffect>();
+    burst.mItemTemplate = &coinItem;
+    burst.toWhere = counter.GetComponent<engine::RectTransform>();
+    return burst;
 }
 
 engine::Image& DragHintHand(Scene& scene, Transform& parent, glm::vec2 anchor, glm::vec2 position, float size)

@@ -14,6 +14,8 @@
 #include <string>
 
 class AdManager;
+class CoinItem;
+class CoinItemEffect;
 class SoundsManager;
 namespace Brackwater {
 class UIManager;
@@ -41,17 +43,27 @@ namespace ScreenKit {
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.22f, 0.16f, 0.10f, 1.0f}; // captions on the cream boards
 inline constexpr glm::vec4 kGold{1.0f, 0.83f, 0.25f, 1.0f};
+inline constexpr glm::vec4 kShade{0.05f, 0.04f, 0.08f, 0.55f}; // the dusk over the world behind a panel
 
 // A widget rectangle anchored at `anchor` of its parent, its pivot `position` from there.
 engine::GameObject& Rect(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                          glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 // A full-screen panel with a canvas group, hidden until the screen manager shows it.
 engine::CanvasGroup& Screen(engine::Scene& scene, const std::string& name, engine::Transform& parent);
+// A Screen on the canvas whose first child is a Shade of kShade: a panel over a darkened world.
+engine::CanvasGroup& ShadedScreen(ScreenContext& c, const std::string& name);
 engine::Image& Picture(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                        glm::vec2 anchor, glm::vec2 position, glm::vec2 size, engine::SpritePtr sprite,
                        glm::vec4 color = kWhite);
 engine::Image& IconImage(engine::Scene& scene, const std::string& name, engine::Transform& parent,
                          glm::vec2 anchor, glm::vec2 position, float size, ::Icon icon);
+// A full-screen tint over what lies behind a panel, taking the touches so nothing under it is hit.
+engine::Image& Shade(engine::Scene& scene, engine::Transform& parent, glm::vec4 color);
+// The coin a burst clones, under `templates` (an inactive holder of the screen's templates).
+CoinItem& CoinTemplate(engine::Scene& scene, engine::Transform& templates);
+// The coin burst a screen clones when it pays out: a coin and the spawner that flies copies of it
+// into `counter`, both under `templates`.
+CoinItemEffect& CoinBurstTemplate(engine::Scene& scene, engine::Transform& templates, engine::Image& counter);
 // The hand that shows the drag (animated, as on the menu) with the dotted stroke its fingertip draws
 // under it, both at `position`; `size` is the hand's.
 engine::Image& DragHintHand(engine::Scene& scene, engine::Transform& parent, glm::vec2 anchor,

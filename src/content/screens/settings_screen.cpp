@@ -32,15 +32,10 @@ engine::Button& SwitchRow(ScreenContext& c, engine::Transform& parent, const std
 
 engine::CanvasGroup& SettingsScreen::Build(ScreenContext& c)
 {
-    engine::CanvasGroup& panel = Screen(c.scene, "Settings", c.canvas);
+    engine::CanvasGroup& panel = ShadedScreen(c, "Settings");
     engine::Transform& p = panel.transform();
     UIManager& ui = c.ui;
     ArtLibrary& art = ArtLibrary::Shared();
-
-    engine::Image& shade = Picture(c.scene, "Shade", p, {0.5f, 0.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, nullptr,
-                                   {0.05f, 0.04f, 0.08f, 0.55f});
-    shade.GetComponent<engine::RectTransform>()->Stretch();
-    shade.raycastTarget = true;
     Board(c.scene, "Board", p, {0.5f, 0.5f}, {0.0f, 40.0f}, {920.0f, 1240.0f}, PanelStyle::Cream);
     ui.settingText =
         &Label(c.scene, "TitleText", p, {0.5f, 0.5f}, {0.0f, 560.0f}, {760.0f, 130.0f}, "", 90.0f, kInk);

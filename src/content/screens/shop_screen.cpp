@@ -3,7 +3,6 @@
 #include "content/character_library.h"
 #include "content/effect_library.h"
 #include "content/sound_library.h"
-#include "economy/coin_item.h"
 #include "economy/coin_item_effect.h"
 #include "economy/shop_button.h"
 #include "economy/shop_manager.h"
@@ -183,19 +182,7 @@ ShopScreen::Parts ShopScreen::Build(ScreenContext& c)
     engine::GameObject& templates = c.scene.CreateGameObject("Shop Templates", &p);
     templates.AddComponent<engine::RectTransform>();
     templates.SetActive(false);
-    engine::GameObject& coin =
-        Rect(c.scene, "Coin", templates.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {120.0f, 120.0f});
-    auto& coinImage = coin.AddComponent<engine::Image>();
-    coinImage.sprite = art.IconSprite(::Icon::Coin);
-    coinImage.raycastTarget = false;
-    auto& coinItem = coin.AddComponent<CoinItem>();
-    coinItem.mRect = coin.GetComponent<engine::RectTransform>();
-    engine::GameObject& spawner =
-        Rect(c.scene, "CoinItemEffect", templates.transform(), {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
-    auto& burst = spawner.AddComponent<CoinItemEffect>();
-    burst.mItemTemplate = &coinItem;
-    burst.toWhere = coinIcon.GetComponent<engine::RectTransform>();
-    shop.coinItemEffect = &burst;
+    shop.coinItemEffect = &CoinBurstTemplate(c.scene, templates.transform(), coinIcon);
 
     engine::AudioSource& tick =
         c.scene.CreateGameObject("RandomSound", &c.soundSources).AddComponent<engine::AudioSource>();
