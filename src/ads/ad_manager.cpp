@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
 #include "engine/services/services.h"
 
 namespace {

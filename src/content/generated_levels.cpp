@@ -4,6 +4,7 @@
 #include "content/level_loader.h"
 #include "engine/core/log.h"
 #include "engine/services/services.h"
+#include "flow/game_config.h"
 
 GeneratedLevels& GeneratedLevels::Shared()
 {
@@ -14,7 +15,7 @@ GeneratedLevels& GeneratedLevels::Shared()
 LevelGeneratorSettings GeneratedLevels::Settings()
 {
     LevelGeneratorSettings settings;
-    settings.crowdCap = engine::Services::config().generatedCrowdCap;
+    settings.crowdCap = GameConfig::Shared().generatedCrowdCap;
     settings.enemyLooks = std::max(1, CharacterLibrary::Shared().enemyCount());
     return settings;
 }

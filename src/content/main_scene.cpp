@@ -29,10 +29,11 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_system.h"
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
 #include "engine/services/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/font.h"
+#include "flow/game_config.h"
 #include "flow/level_manager.h"
 #include "scenery/take_screenshot.h"
 #include "terrain/mesh_grid.h"
@@ -152,7 +153,7 @@ void MainScene::Build(Scene& scene)
 {
     CrowdLayers::NameLayers();
     UnitDebugView::Install();
-    const engine::GameConfig& config = engine::Services::config();
+    const GameConfig& config = GameConfig::Shared();
 
     // Camera: digs on touch, follows the crowd.
     GameObject& cameraObject = scene.CreateGameObject("Main Camera");
@@ -211,7 +212,7 @@ void MainScene::Build(Scene& scene)
     // Adverts.
     GameObject& adObject = scene.CreateGameObject("AdManager");
     auto& ads = adObject.AddComponent<AdManager>();
-    ads.ApplyConfig(config.ads);
+    ads.ApplyConfig(engine::Services::adConfig());
 
     Sounds sounds = BuildSounds(scene);
 

@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/services/services.h"
 #include "flow/camera_handoff.h"
+#include "flow/game_config.h"
 #include "flow/level.h"
 #include "flow/power_up_receiver.h"
 #include "flow/transform_extension.h"
@@ -54,7 +55,7 @@ void LevelManager::Awake()
     level = PlayerPrefsManager::GetLevel();
     // A scene that sets no reward table pays the stair rewards of the game's data files.
     if (bonusScore.empty()) {
-        const auto& rewards = engine::Services::config().bonusScore;
+        const auto& rewards = GameConfig::Shared().bonusScore;
         bonusScore.assign(rewards.begin(), rewards.end());
     }
     nextLevelSubscription_ = UIManager::onNextLevelButtonPressed.Subscribe([this] { SpawnNextLevel(); });

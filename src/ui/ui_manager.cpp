@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/services/services.h"
 #include "engine/tween/tween.h"
+#include "flow/game_config.h"
 #include "flow/level_manager.h"
 #include "progress/player_prefs_manager.h"
 #include "progress/pref_manager.h"
@@ -606,7 +607,7 @@ void UIManager::OnClickRate()
     const int stars = rateStarCnt;
     CloseReview();
     if (stars > 3) {
-        const engine::GameConfig& config = engine::Services::config();
+        const GameConfig& config = GameConfig::Shared();
 #if defined(__ANDROID__)
         engine::Services::browser().OpenURL(config.androidStoreUrl);
 #else
@@ -617,7 +618,7 @@ void UIManager::OnClickRate()
 
 void UIManager::OnClickPrivacy()
 {
-    engine::Services::browser().OpenURL(engine::Services::config().privacyPolicyUrl);
+    engine::Services::browser().OpenURL(GameConfig::Shared().privacyPolicyUrl);
 }
 
 } // namespace Brackwater

@@ -22,6 +22,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "flow/camera_handoff.h"
+#include "flow/game_config.h"
 #include "flow/level.h"
 #include "flow/level_manager.h"
 #include "flow/power_up_receiver.h"
@@ -216,7 +217,7 @@ struct FlowFixture : enginetest::RuntimeFixture
         engine::Log::SetQuiet(true);
 
         engine::Services::Reset();
-        engine::Services::UseConfig(engine::GameConfig{});
+        GameConfig::Use(GameConfig{});
         auto fakeAds = std::make_unique<FakeAds>();
         ads = fakeAds.get();
         engine::Services::UseAds(std::move(fakeAds));
@@ -369,7 +370,7 @@ private:
         lm._camera = cameraObject.GetComponent<engine::Camera>();
         lm._soldier = soldierTemplate;
         lm._cloudEff = cloudTemplate;
-        const auto& bonus = engine::GameConfig{}.bonusScore;
+        const auto& bonus = GameConfig{}.bonusScore;
         lm.bonusScore.assign(bonus.begin(), bonus.end());
         levels = &lm;
 

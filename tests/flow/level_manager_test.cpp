@@ -374,9 +374,9 @@ TEST(LevelManagerSpawn, ASceneWithoutARewardTablePaysTheConfiguredOne)
 {
     enginetest::SceneFixture f;
     engine::Services::Reset();
-    engine::GameConfig config;
+    GameConfig config;
     config.bonusScore = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    engine::Services::UseConfig(config);
+    GameConfig::Use(config);
     engine::Services::UseApp(std::make_unique<flowtest::FakeAppServices>());
     engine::GameObject& go = f.scene.CreateGameObject("Level Manager");
     auto& configured = go.AddComponent<LevelManager>();

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/services/asset_path.h"
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
 #include "engine/services/json_localization.h"
 #include "terrain/terrain_data_json.h"
 
@@ -35,7 +35,7 @@ std::string ReadTerrain(const std::string& path)
     return TerrainDataJson::ReadText(programtest::Read(path), path).error;
 }
 
-std::string ReadConfig(const std::string& path) { return engine::LoadGameConfig(path).error; }
+std::string ReadConfig(const std::string& path) { return engine::LoadConfig(path).error; }
 
 std::string ReadTable(const std::string& path)
 {

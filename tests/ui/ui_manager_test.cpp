@@ -390,7 +390,7 @@ TEST(UIManagerReview, StarsAndTheRateButton)
         EXPECT_EQ(f.scene.loadCount() - loads, c.reload ? 1 : 0) << c.stars << " stars";
         if (c.storePage) {
             ASSERT_EQ(f.browser->openedAddresses().size(), 1u) << c.stars << " stars";
-            EXPECT_EQ(f.browser->openedAddresses()[0], engine::GameConfig{}.iosStoreUrl);
+            EXPECT_EQ(f.browser->openedAddresses()[0], GameConfig{}.iosStoreUrl);
             EXPECT_EQ(f.browser->statesAtOpen[0], GameState::MENU) << "opened after the reload was asked for";
         } else {
             EXPECT_TRUE(f.browser->openedAddresses().empty()) << c.stars << " stars";
@@ -402,7 +402,7 @@ TEST(UIManagerReview, ThePrivacyLinkOpensThePolicyPage)
 {
     Started f;
     f.InFrame([&] { f.ui->OnClickPrivacy(); });
-    EXPECT_EQ(f.browser->openedAddresses(), std::vector<std::string>{engine::GameConfig{}.privacyPolicyUrl});
+    EXPECT_EQ(f.browser->openedAddresses(), std::vector<std::string>{GameConfig{}.privacyPolicyUrl});
 }
 
 TEST(UIManagerBoosts, ThePaidBoostsStartPlay)

@@ -226,6 +226,11 @@ std::optional<JsonAt> JsonAt::Optional(std::string_view key) const
 
 void JsonAt::OnlyFields(std::initializer_list<std::string_view> allowed) const
 {
+    OnlyFields(std::span<const std::string_view>(allowed.begin(), allowed.size()));
+}
+
+void JsonAt::OnlyFields(std::span<const std::string_view> allowed) const
+{
     for (const auto& [key, value] : value_->items()) {
         bool known = false;
         for (std::string_view a : allowed) known = known || key == a;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,7 @@ public:
     std::optional<JsonAt> Optional(std::string_view key) const;
     // Refuses the first member not in `allowed`, naming the fields that are.
     void OnlyFields(std::initializer_list<std::string_view> allowed) const;
+    void OnlyFields(std::span<const std::string_view> allowed) const;
     JsonAt operator[](std::size_t index) const;
     JsonAt Member(std::string_view key) const; // of a member known to be there
 

@@ -1,7 +1,7 @@
 #include "engine/services/desktop_app_services.h"
 
 #include "engine/services/asset_path.h"
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
 #include "engine/services/json_localization.h"
 
 #include <filesystem>
@@ -47,7 +47,7 @@ DependencyResult DesktopAppServices::VerifyInstalledAssets(const std::string& ro
     };
     std::string configPath = root + "/config.json";
     if (!fs::is_regular_file(configPath, ec)) return missing(configPath);
-    if (GameConfigResult config = LoadGameConfig(configPath); !config) {
+    if (ConfigResult config = LoadConfig(configPath); !config) {
         r.status = DependencyStatus::UnavailableInvalid;
         r.message = config.error;
         return r;

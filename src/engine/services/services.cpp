@@ -37,7 +37,7 @@ struct State
     std::unique_ptr<AppServices> app;
     std::unique_ptr<BrowserService> browser;
     std::unique_ptr<LocalizationService> localization;
-    std::optional<GameConfig> config;
+    std::optional<AdConfig> adConfig;
     ServicesSystem system;
     std::vector<Scene*> attached;
 };
@@ -48,12 +48,11 @@ State& S()
     return state;
 }
 
-SimulatedAdOptions AdOptionsFor(const ServiceOptions& options, const GameConfig& config)
+SimulatedAdOptions AdOptionsFor(const ServiceOptions& options, const AdConfig& c)
 {
     SimulatedAdOptions ad;
     ad.enabled = options.ads == AdMode::Simulated;
     ad.forcedResult = options.adResult;
-    const AdConfig& c = config.ads;
     ad.defaultBannerPlacement = c.androidBannerID;
     ad.placements = {c.androidBannerID,        c.iosBannerID,
                      c.androidInterstitialID,  c.iosInterstitialID,
@@ -81,12 +80,13 @@ std::optional<AdShowResult> AdShowResultFromName(std::string_view name)
 std::string Services::Install(const ServiceOptions& options)
 {
     std::string path = options.configPath.empty() ? AssetPath("config.json") : options.configPath;
-    GameConfigResult config = LoadGameConfig(path);
+    ConfigResult config = LoadConfig(path);
     if (!config) return config.error;
     State& s = S();
     if (s.ads) s.ads->Shutdown();
-    s.config = *config.config;
-    s.ads = std::make_unique<SimulatedAdNetwork>(AdOptionsFor(options, *s.config));
+    s.adConfig = *config.ads;
+    for (const ConfigPart& part : ConfigParts()) part.use(config.parts[part.name]);
+    s.ads = std::make_unique<SimulatedAdNetwork>(AdOptionsFor(options, *s.adConfig));
     s.haptics = std::make_unique<DesktopHaptics>(!options.headless);
     if (s.app) s.app->Shutdown();
     s.app = std::make_unique<DesktopAppServices>();
@@ -127,13 +127,14 @@ void Services::Reset()
     s.app.reset();
     s.browser.reset();
     s.localization.reset();
-    s.config.reset();
+    s.adConfig.reset();
+    for (const ConfigPart& part : ConfigParts()) part.reset();
 }
 
 AdService& Services::ads()
 {
     State& s = S();
-    if (!s.ads) s.ads = std::make_unique<SimulatedAdNetwork>(AdOptionsFor({}, config()));
+    if (!s.ads) s.ads = std::make_unique<SimulatedAdNetwork>(AdOptionsFor({}, adConfig()));
     return *s.ads;
 }
 
@@ -165,19 +166,19 @@ LocalizationService& Services::localization()
     return *s.localization;
 }
 
-const GameConfig& Services::config()
+const AdConfig& Services::adConfig()
 {
     State& s = S();
-    if (!s.config) {
-        GameConfigResult loaded = LoadGameConfig(AssetPath("config.json"));
+    if (!s.adConfig) {
+        ConfigResult loaded = LoadConfig(AssetPath("config.json"));
         if (loaded) {
-            s.config = *loaded.config;
+            s.adConfig = *loaded.ads;
         } else {
             Log::Error(LogChannel::Config, loaded.error + "; using the built-in values");
-            s.config = GameConfig{};
+            s.adConfig = AdConfig{};
         }
     }
-    return *s.config;
+    return *s.adConfig;
 }
 
 void Services::UseAds(std::unique_ptr<AdService> service)
@@ -196,6 +197,5 @@ void Services::UseLocalization(std::unique_ptr<LocalizationService> service)
 {
     S().localization = std::move(service);
 }
-void Services::UseConfig(GameConfig config) { S().config = std::move(config); }
 
 } // namespace engine

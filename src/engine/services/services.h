@@ -6,7 +6,7 @@
 #include "engine/services/ad_service.h"
 #include "engine/services/app_services.h"
 #include "engine/services/browser_service.h"
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
 #include "engine/services/haptic_service.h"
 #include "engine/services/localization_service.h"
 
@@ -40,8 +40,9 @@ std::optional<AdShowResult> AdShowResultFromName(std::string_view name);
 class Services
 {
 public:
-    // Loads and checks the config, then installs the desktop services for a run. Returns the
-    // config's error (naming the file and the field) and installs nothing when it is invalid.
+    // Loads and checks the config file (with the game's parts, which it hands their values), then
+    // installs the desktop services for a run. Returns the file's error (naming the file and the
+    // field) and installs nothing when it is invalid.
     static std::string Install(const ServiceOptions& options);
     // Adds the services' frame hook to the scene (once per scene object).
     static void Attach(Scene& scene);
@@ -57,16 +58,16 @@ public:
     static AppServices& app();
     static BrowserService& browser();
     static LocalizationService& localization();
-    // The validated config. Loaded from the asset folder on first use when none was set; a file
-    // that fails validation is reported once and the built-in values are used.
-    static const GameConfig& config();
+    // The advert settings of the validated config file. Loaded from the asset folder on first use
+    // when none were set; a file that fails validation is reported once and the built-in values are
+    // used.
+    static const AdConfig& adConfig();
 
     static void UseAds(std::unique_ptr<AdService> service);
     static void UseHaptics(std::unique_ptr<HapticService> service);
     static void UseApp(std::unique_ptr<AppServices> service);
     static void UseBrowser(std::unique_ptr<BrowserService> service);
     static void UseLocalization(std::unique_ptr<LocalizationService> service);
-    static void UseConfig(GameConfig config);
 };
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/services/asset_path.h"
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
+#include "engine/services/services.h"
+#include "flow/game_config.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -27,14 +29,20 @@ json ValidConfig()
     })");
 }
 
+// The game's part of a config file that passed its check.
+const GameConfig& Game(const engine::ConfigResult& r)
+{
+    return std::any_cast<const GameConfig&>(r.parts.at(GameConfig::kPartName));
+}
+
 } // namespace
 
 TEST(GameConfig, TheShippedConfigIsValid)
 {
-    engine::GameConfigResult r = engine::LoadGameConfig(engine::AssetPath("config.json"));
+    engine::ConfigResult r = engine::LoadConfig(engine::AssetPath("config.json"));
     ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.config->bonusScore.size(), 10u);
-    EXPECT_EQ(r.config->privacyPolicyUrl.rfind("https://", 0), 0u);
+    EXPECT_EQ(Game(r).bonusScore.size(), 10u);
+    EXPECT_EQ(Game(r).privacyPolicyUrl.rfind("https://", 0), 0u);
 }
 
 TEST(GameConfig, ReadsEveryField)
@@ -42,19 +50,19 @@ TEST(GameConfig, ReadsEveryField)
     json j = ValidConfig();
     j["ads"]["bannerPosition"] = "TOP";
     j["ads"]["testMode"] = false;
-    engine::GameConfigResult r = engine::ParseGameConfig(j.dump(), "config.json");
+    engine::ConfigResult r = engine::ParseConfig(j.dump(), "config.json");
     ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.config->bonusScore[9], 10);
-    EXPECT_EQ(r.config->ads.androidRewardedVideoID, "r");
-    EXPECT_EQ(r.config->ads.interstitialFrequency, 1);
-    EXPECT_TRUE(r.config->ads.bannerAtTop);
-    EXPECT_FALSE(r.config->ads.testMode);
-    EXPECT_EQ(r.config->iosStoreUrl, "https://apps.example.com/app");
-    EXPECT_EQ(r.config->generatedCrowdCap, 600) << "left out: the default";
+    EXPECT_EQ(Game(r).bonusScore[9], 10);
+    EXPECT_EQ(r.ads->androidRewardedVideoID, "r");
+    EXPECT_EQ(r.ads->interstitialFrequency, 1);
+    EXPECT_TRUE(r.ads->bannerAtTop);
+    EXPECT_FALSE(r.ads->testMode);
+    EXPECT_EQ(Game(r).iosStoreUrl, "https://apps.example.com/app");
+    EXPECT_EQ(Game(r).generatedCrowdCap, 600) << "left out: the default";
     j["generatedCrowdCap"] = 2000;
-    r = engine::ParseGameConfig(j.dump(), "config.json");
+    r = engine::ParseConfig(j.dump(), "config.json");
     ASSERT_TRUE(r) << r.error;
-    EXPECT_EQ(r.config->generatedCrowdCap, 2000);
+    EXPECT_EQ(Game(r).generatedCrowdCap, 2000);
 }
 
 TEST(GameConfig, ErrorsNameTheFileAndTheField)
@@ -89,6 +97,9 @@ TEST(GameConfig, ErrorsNameTheFileAndTheField)
         {"/ads/bannerPosition: expected \"TOP\" or \"BOTTOM\", found 1",
          [](json& j) { j["ads"]["bannerPosition"] = 1; }},
         {"/ads/interstitialFrequncy: unknown field", [](json& j) { j["ads"]["interstitialFrequncy"] = 2; }},
+        // A member neither the engine nor the game reads: the fields of both are the file's.
+        {"/bonusScores: unknown field; the fields here are ads, bonusScore, generatedCrowdCap",
+         [](json& j) { j["bonusScores"] = json::array(); }},
         {"/privacyPolicyUrl: expected an https:// address",
          [](json& j) { j["privacyPolicyUrl"] = "http://example.com"; }},
         {"/androidStoreUrl: expected an https:// address",
@@ -103,7 +114,7 @@ TEST(GameConfig, ErrorsNameTheFileAndTheField)
     for (const Case& c : cases) {
         json j = ValidConfig();
         c.damage(j);
-        engine::GameConfigResult r = engine::ParseGameConfig(j.dump(), "cfg.json");
+        engine::ConfigResult r = engine::ParseConfig(j.dump(), "cfg.json");
         EXPECT_FALSE(r) << c.expected;
         EXPECT_EQ(r.error.rfind("cfg.json: ", 0), 0u) << r.error;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
@@ -113,16 +124,37 @@ TEST(GameConfig, ErrorsNameTheFileAndTheField)
 TEST(GameConfig, UnreadableOrMalformedFilesAreErrorsToo)
 {
     EXPECT_NE(
-        engine::ParseGameConfig("{\"bonusScore\": [1,", "cfg.json").error.find("cfg.json: /: not valid JSON"),
+        engine::ParseConfig("{\"bonusScore\": [1,", "cfg.json").error.find("cfg.json: /: not valid JSON"),
         std::string::npos);
-    EXPECT_NE(engine::ParseGameConfig(std::string(5000, '[') + std::string(5000, ']'), "cfg.json")
+    EXPECT_NE(engine::ParseConfig(std::string(5000, '[') + std::string(5000, ']'), "cfg.json")
                   .error.find("nested more than 16 levels deep"),
               std::string::npos);
-    EXPECT_NE(engine::LoadGameConfig("/nonexistent/config.json")
-                  .error.find("/nonexistent/config.json: no such file"),
-              std::string::npos);
+    EXPECT_NE(
+        engine::LoadConfig("/nonexistent/config.json").error.find("/nonexistent/config.json: no such file"),
+        std::string::npos);
     // A folder in its place once read as an empty document ("unexpected end of input").
-    EXPECT_EQ(engine::LoadGameConfig(::testing::TempDir()).error.find("is a folder, not a regular file"),
+    EXPECT_EQ(engine::LoadConfig(::testing::TempDir()).error.find("is a folder, not a regular file"),
               ::testing::TempDir().size() + 2)
-        << engine::LoadGameConfig(::testing::TempDir()).error;
+        << engine::LoadConfig(::testing::TempDir()).error;
+}
+
+TEST(GameConfig, InstallHandsTheGameItsPartAndResetForgetsIt)
+{
+    engine::Services::Reset();
+    GameConfig changed;
+    changed.bonusScore[0] = 777;
+    GameConfig::Use(changed);
+    EXPECT_EQ(GameConfig::Shared().bonusScore[0], 777);
+    engine::Services::Reset();
+    // Forgotten: the next use reads the shipped file again.
+    const engine::ConfigResult shipped = engine::LoadConfig(engine::AssetPath("config.json"));
+    ASSERT_TRUE(shipped) << shipped.error;
+    EXPECT_EQ(GameConfig::Shared().bonusScore, Game(shipped).bonusScore);
+
+    GameConfig::Use(changed);
+    engine::ServiceOptions options;
+    options.headless = true;
+    ASSERT_EQ(engine::Services::Install(options), "");
+    EXPECT_EQ(GameConfig::Shared().bonusScore, Game(shipped).bonusScore) << "Install uses the file's part";
+    engine::Services::Reset();
 }

@@ -1,18 +1,15 @@
-#include "engine/services/game_config.h"
+#include "engine/services/config_file.h"
 
 #include "engine/io/file_reader.h"
 #include "engine/io/json_check.h"
-#include "engine/services/browser_service.h"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxBonusScore = 1'000'000;
 constexpr int kMaxInterstitialFrequency = 1000;
 constexpr int kMaxDepth = 16; // arrays and objects inside each other
-constexpr int kMinGeneratedCrowdCap = 20;
 
 std::string Expected(std::string_view what, const json& found)
 {
@@ -26,13 +23,6 @@ std::string ReadId(const JsonAt& at)
     for (unsigned char c : id)
         if (c <= ' ' || c == 0x7f) at.Refuse("must not contain spaces or control characters");
     return id;
-}
-
-std::string ReadAddress(const JsonAt& at)
-{
-    if (!at.value().is_string() || !IsOpenableAddress(at.value().get_ref<const std::string&>(), true))
-        at.Refuse(Expected("an https:// address with a host and no spaces", at.value()));
-    return at.value().get<std::string>();
 }
 
 AdConfig ReadAds(const JsonAt& ads)
@@ -73,46 +63,57 @@ AdConfig ReadAds(const JsonAt& ads)
     return c;
 }
 
-GameConfig Read(const JsonAt& root)
+std::vector<ConfigPart>& Parts()
+{
+    static std::vector<ConfigPart> parts;
+    return parts;
+}
+
+ConfigResult Read(const JsonAt& root)
 {
     root.Object();
-    root.OnlyFields(
-        {"bonusScore", "generatedCrowdCap", "ads", "androidStoreUrl", "iosStoreUrl", "privacyPolicyUrl"});
-    GameConfig config;
-    const JsonAt bonus = root.Required("bonusScore");
-    const std::size_t count = bonus.Array("an array of coin amounts");
-    if (count != GameConfig::kBonusScoreCount)
-        bonus.Refuse("holds " + std::to_string(count) + " entries, expected " +
-                     std::to_string(GameConfig::kBonusScoreCount) + " (one per stair step)");
-    for (std::size_t i = 0; i < count; ++i) config.bonusScore[i] = bonus.IntAt(i, 0, kMaxBonusScore);
-    if (std::optional<JsonAt> cap = root.Optional("generatedCrowdCap"))
-        config.generatedCrowdCap = cap->Int(kMinGeneratedCrowdCap, GameConfig::kMaxGeneratedCrowdCap);
-    config.ads = ReadAds(root.Required("ads"));
-    config.androidStoreUrl = ReadAddress(root.Required("androidStoreUrl"));
-    config.iosStoreUrl = ReadAddress(root.Required("iosStoreUrl"));
-    config.privacyPolicyUrl = ReadAddress(root.Required("privacyPolicyUrl"));
-    return config;
+    std::vector<std::string_view> fields{"ads"};
+    for (const ConfigPart& part : Parts())
+        fields.insert(fields.end(), part.fields.begin(), part.fields.end());
+    root.OnlyFields(fields);
+    ConfigResult result;
+    // The game's parts first: the file lists its members in that order.
+    for (const ConfigPart& part : Parts()) result.parts[part.name] = part.read(root);
+    result.ads = ReadAds(root.Required("ads"));
+    return result;
 }
 
 } // namespace
 
-GameConfigResult ParseGameConfig(std::string_view text, const std::string& fileName)
+void AddConfigPart(ConfigPart part) { Parts().push_back(std::move(part)); }
+
+const std::vector<ConfigPart>& ConfigParts() { return Parts(); }
+
+ConfigResult ParseConfig(std::string_view text, const std::string& fileName)
 {
-    GameConfigResult result;
+    ConfigResult result;
     JsonDocument document = ParseJsonText(text, fileName, kMaxDepth);
     if (!document.ok()) {
         result.error = document.error;
         return result;
     }
-    result.error = CheckJson(fileName, [&] { result.config = Read(JsonAt(*document.json)); });
+    result.error = CheckJson(fileName, [&] { result = Read(JsonAt(*document.json)); });
+    if (!result.error.empty()) {
+        result.ads.reset();
+        result.parts.clear();
+    }
     return result;
 }
 
-GameConfigResult LoadGameConfig(const std::string& path)
+ConfigResult LoadConfig(const std::string& path)
 {
     FileReadResult file = ReadWholeFile(path, FileLimit::kConfig, "the config file");
-    if (!file.ok()) return {std::nullopt, file.error};
-    return ParseGameConfig(file.text, path);
+    if (!file.ok()) {
+        ConfigResult failed;
+        failed.error = file.error;
+        return failed;
+    }
+    return ParseConfig(file.text, path);
 }
 
 } // namespace engine
