@@ -1,7 +1,7 @@
 #include "service_test_support.h"
 
 #include "engine/services/asset_path.h"
-#include "engine/services/desktop_app_services.h"
+#include "engine/services/internal/desktop_app_services.h"
 
 #include <gtest/gtest.h>
 

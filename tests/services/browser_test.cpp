@@ -1,4 +1,4 @@
-#include "engine/services/desktop_browser.h"
+#include "engine/services/internal/desktop_browser.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "service_test_support.h"
 
-#include "engine/services/desktop_haptics.h"
+#include "engine/services/internal/desktop_haptics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "engine/audio/audio_system.h"
 
 #include "engine/audio/audio_listener.h"
-#include "engine/audio/null_audio_backend.h"
-#include "engine/audio/openal_audio_backend.h"
+#include "engine/audio/internal/null_audio_backend.h"
+#include "engine/audio/internal/openal_audio_backend.h"
 #include "engine/core/log.h"
 
 #include <future>

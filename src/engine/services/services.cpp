@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/services/asset_path.h"
-#include "engine/services/desktop_app_services.h"
-#include "engine/services/desktop_browser.h"
-#include "engine/services/desktop_haptics.h"
+#include "engine/services/internal/desktop_app_services.h"
+#include "engine/services/internal/desktop_browser.h"
+#include "engine/services/internal/desktop_haptics.h"
 #include "engine/services/json_localization.h"
 #include "engine/services/simulated_ad_network.h"
 

@@ -3,7 +3,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
 #include "engine/audio/audio_system.h"
-#include "engine/audio/null_audio_backend.h"
+#include "engine/audio/internal/null_audio_backend.h"
 #include "engine/core/game_object.h"
 #include "engine/test_support.h"
 

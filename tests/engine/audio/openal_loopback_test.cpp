@@ -2,7 +2,7 @@
 // so the play state is exact to the rendered frame.
 #include "audio_fixture.h"
 
-#include "engine/audio/openal_audio_backend.h"
+#include "engine/audio/internal/openal_audio_backend.h"
 
 #include <gtest/gtest.h>
 
