@@ -85,12 +85,15 @@ MeshPtr UpperArm(const CharacterLook& look, bool left)
     return mesh;
 }
 
-MeshPtr Forearm(const CharacterLook& look, bool left)
+MeshPtr Forearm(const CharacterLook& look, bool left, bool far = false)
 {
-    MeshPtr mesh = NewMesh(look, left ? "L Forearm" : "R Forearm");
+    MeshPtr mesh = NewMesh(look, left ? (far ? "L Forearm (far)" : "L Forearm")
+                                      : (far ? "R Forearm (far)" : "R Forearm"));
     MeshKit::Box(*mesh, {0.0f, -0.12f, 0.0f}, {0.12f * look.bulk, 0.26f, 0.12f}, C(look.tunic), kSideFaces);
     glm::vec3 hand = Set(look.gloves) ? look.gloves : look.skin;
-    MeshKit::Ball(*mesh, {0.0f, -0.3f, 0.0f}, glm::vec3(0.075f, 0.08f, 0.075f) * look.bulk, 4, 2, C(hand));
+    // Far away the fist is a pixel: three sides are as round as four.
+    MeshKit::Ball(*mesh, {0.0f, -0.3f, 0.0f}, glm::vec3(0.075f, 0.08f, 0.075f) * look.bulk, far ? 3 : 4, 2,
+                  C(hand));
     if (left) GearBuilder::AddShield(*mesh, look);
     return mesh;
 }
@@ -130,13 +133,24 @@ int CountTriangles(const GameObject& go)
     return count;
 }
 
+// A cheaper mesh drawn in place of a part's own when the figure is far.
+struct FarPart
+{
+    const engine::MeshRenderer* renderer;
+    MeshPtr mesh;
+};
+
 // The model is culled as one sphere: around every piece in the rest pose, grown so that a limb or
 // weapon swung by an animation stays inside.
-void AddLodGroup(GameObject& root)
+void AddLodGroup(GameObject& root, const std::vector<FarPart>& farParts)
 {
     constexpr float kPoseMargin = 1.3f;
-    // Below this height on screen (a soldier some 27 units away: the far end of a long crowd) the
-    // figure is small: its blob shadows are left out and its animator poses it every second frame.
+    // Below this height on screen (the sphere's; the figure is about 60 % of it) the round parts are
+    // drawn in fewer triangles. The crowd in play stands at 0.05 to 0.07; the shop and the portraits
+    // show figures far bigger, and see the full meshes.
+    constexpr float kCoarseHeight = 0.1f;
+    // Below this (a soldier some 27 units away: the far end of a long crowd) the figure is small: its
+    // blob shadows are left out and its animator poses it every second frame.
     constexpr float kFarHeight = 0.05f;
     engine::LOD lod;
     glm::vec3 lo(1e30f), hi(-1e30f);
@@ -159,11 +173,20 @@ void AddLodGroup(GameObject& root)
     auto& group = root.AddComponent<engine::LODGroup>();
     group.localReferencePoint = (lo + hi) * 0.5f;
     group.size = glm::length(hi - lo) * kPoseMargin;
-    engine::LOD far = lod;
+    engine::LOD coarse = lod;
+    coarse.screenRelativeTransitionHeight = kFarHeight;
+    coarse.standIns.resize(coarse.renderers.size());
+    for (size_t i = 0; i < coarse.renderers.size(); ++i)
+        for (const FarPart& part : farParts)
+            if (coarse.renderers[i] == part.renderer)
+                coarse.standIns[i] = {coarse.renderers[i]->GetComponent<engine::MeshFilter>()->mesh,
+                                      part.mesh};
+    engine::LOD far = coarse;
     far.screenRelativeTransitionHeight = 0.0f;
     far.castShadows = false;
-    lod.screenRelativeTransitionHeight = kFarHeight;
-    group.SetLODs({std::move(lod), std::move(far)});
+    lod.screenRelativeTransitionHeight = kCoarseHeight;
+    group.sparsePosesFrom = 2;
+    group.SetLODs({std::move(lod), std::move(coarse), std::move(far)});
 }
 
 } // namespace
@@ -194,11 +217,20 @@ GameObject& CharacterBuilder::Build(engine::Scene& scene, const CharacterLook& l
     auto on = [&](B bone) -> GameObject& { return bones[bone]->gameObject(); };
     Attach(on(B::kPelvis), Hips(look), scale);
     Attach(on(B::kSpine), Torso(look), scale);
-    Attach(on(B::kHead), HeadBuilder::Build(look), scale);
+    // The parts with round pieces get a cheaper mesh for when the figure is far; the boxes stay.
+    std::vector<FarPart> farParts;
+    auto withFar = [&](GameObject& part, MeshPtr far) {
+        ToModelUnits(*far, scale);
+        // A closed helm has no round part: the head stays as it is.
+        if (far->triangleCount() < part.GetComponent<engine::MeshFilter>()->mesh->triangleCount())
+            farParts.push_back({part.GetComponent<engine::MeshRenderer>(), std::move(far)});
+    };
+    withFar(Attach(on(B::kHead), HeadBuilder::Build(look), scale),
+            HeadBuilder::Build(look, HeadBuilder::Level::Far));
     Attach(on(B::kLeftUpperArm), UpperArm(look, true), scale);
     Attach(on(B::kRightUpperArm), UpperArm(look, false), scale);
-    Attach(on(B::kLeftForearm), Forearm(look, true), scale);
-    Attach(on(B::kRightForearm), Forearm(look, false), scale);
+    withFar(Attach(on(B::kLeftForearm), Forearm(look, true), scale), Forearm(look, true, true));
+    withFar(Attach(on(B::kRightForearm), Forearm(look, false), scale), Forearm(look, false, true));
     Attach(on(B::kLeftThigh), Thigh(look, true), scale);
     Attach(on(B::kRightThigh), Thigh(look, false), scale);
     for (B calf : {B::kLeftCalf, B::kRightCalf}) {
@@ -217,7 +249,7 @@ GameObject& CharacterBuilder::Build(engine::Scene& scene, const CharacterLook& l
     weapon.SetActive(look.weaponShown);
 
     root.AddComponent<engine::Animator>().controller = std::move(controller);
-    AddLodGroup(root);
+    AddLodGroup(root, farParts);
     return root;
 }
 

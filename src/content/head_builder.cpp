@@ -11,9 +11,19 @@ using engine::Mesh;
 
 namespace {
 
-constexpr int kSegments = 7;     // around the head
-constexpr int kDomeSegments = 6; // helmets and hair sit over it: one side fewer does not show
-constexpr int kRings = 4;        // pole to pole; ring 2 is the equator
+// How finely the round parts are cut. A figure small on screen (the crowd in play is some 35 pixels
+// tall, its heads 8 or 9 across) shows no difference between five sides and seven, and its eyes are
+// smaller than a pixel; the rings stay, as a dome of fewer turns into a pointed cap.
+struct Detail
+{
+    int segments;     // around the head
+    int domeSegments; // helmets and hair sit over it: one side fewer does not show
+    int rings;        // pole to pole, even: the middle ring is the equator, where domes end
+    int prismSides;   // tall round helmets and hats
+    bool face;
+};
+constexpr Detail kNear{7, 6, 4, 7, true};
+constexpr Detail kFar{5, 5, 4, 5, false};
 
 glm::vec4 C(glm::vec3 c) { return glm::vec4(c, 1.0f); }
 
@@ -55,9 +65,9 @@ bool ShowsHairTop(Headgear h)
 }
 
 // A dome over the upper half of the head, its rim at the head's equator so no gap opens between them.
-void Dome(Mesh& m, glm::vec3 radii, glm::vec3 color, glm::vec3 shift = glm::vec3(0.0f))
+void Dome(Mesh& m, const Detail& d, glm::vec3 radii, glm::vec3 color, glm::vec3 shift = glm::vec3(0.0f))
 {
-    MeshKit::Ball(m, HeadBuilder::kCenter + shift, radii, kDomeSegments, kRings, C(color), 0, 2);
+    MeshKit::Ball(m, HeadBuilder::kCenter + shift, radii, d.domeSegments, d.rings, C(color), 0, d.rings / 2);
 }
 
 // A flat ring (a brim) around the head at height `y`, seen from above and below.
@@ -92,13 +102,13 @@ void Face(Mesh& m, const CharacterLook& look)
     if (look.female) MeshKit::Plate(m, {0.0f, 0.1f, 0.208f}, {0.07f, 0.03f}, C({0.85f, 0.3f, 0.35f}));
 }
 
-void HairOf(Mesh& m, const CharacterLook& look, bool top)
+void HairOf(Mesh& m, const Detail& d, const CharacterLook& look, bool top)
 {
     const glm::vec3 hair = look.hairColor;
     if (top && look.hair != Hair::None) {
         glm::vec3 radii =
             look.hair == Hair::Wild ? glm::vec3(0.31f, 0.33f, 0.31f) : glm::vec3(0.275f, 0.29f, 0.27f);
-        Dome(m, radii, hair, {0.0f, 0.0f, -0.02f});
+        Dome(m, d, radii, hair, {0.0f, 0.0f, -0.02f});
     }
     switch (look.hair) {
     case Hair::Long:
@@ -114,33 +124,33 @@ void HairOf(Mesh& m, const CharacterLook& look, bool top)
     }
 }
 
-void HeadgearOf(Mesh& m, const CharacterLook& look)
+void HeadgearOf(Mesh& m, const Detail& d, const CharacterLook& look)
 {
     const glm::vec3 g = look.headgearColor, crest = look.crestColor;
     const glm::vec3 dome(0.29f, 0.3f, 0.28f);
     switch (look.headgear) {
     case Headgear::KettleHelmet:
-        Dome(m, dome, g);
+        Dome(m, d, dome, g);
         Brim(m, HeadBuilder::kCenter.y, 0.4f, g * 0.85f);
         break;
     case Headgear::PlumedHelm:
-        MeshKit::Prism(m, {0.0f, 0.27f, 0.0f}, {0.3f, 0.29f}, 0.6f, 7, C(g), true, false);
+        MeshKit::Prism(m, {0.0f, 0.27f, 0.0f}, {0.3f, 0.29f}, 0.6f, d.prismSides, C(g), true, false);
         MeshKit::Plate(m, {0.0f, 0.25f, 0.268f}, {0.32f, 0.05f}, C({0.08f, 0.08f, 0.1f}));
         MeshKit::Box(m, {0.0f, 0.64f, -0.05f}, {0.07f, 0.18f, 0.42f}, C(crest), kSideFaces | kFaceTop, 0.8f);
         break;
     case Headgear::Hood:
-        Dome(m, {0.3f, 0.31f, 0.3f}, g, {0.0f, 0.0f, -0.01f});
+        Dome(m, d, {0.3f, 0.31f, 0.3f}, g, {0.0f, 0.0f, -0.01f});
         MeshKit::Box(m, {0.0f, 0.08f, -0.17f}, {0.5f, 0.36f, 0.18f}, C(g),
                      kFaceBack | kFaceLeft | kFaceRight | kFaceBottom, 0.9f);
         MeshKit::Plate(m, {0.0f, 0.31f, 0.297f}, {0.44f, 0.07f}, C(crest));
         break;
     case Headgear::CrestedHelm:
-        Dome(m, dome, g);
+        Dome(m, d, dome, g);
         Brim(m, HeadBuilder::kCenter.y, 0.34f, g * 0.72f);
         MeshKit::Box(m, {0.0f, 0.57f, 0.0f}, {0.6f, 0.13f, 0.07f}, C(crest), kSideFaces | kFaceTop, 0.9f);
         break;
     case Headgear::Turban:
-        Dome(m, {0.32f, 0.34f, 0.31f}, g, {0.0f, 0.0f, -0.01f});
+        Dome(m, d, {0.32f, 0.34f, 0.31f}, g, {0.0f, 0.0f, -0.01f});
         MeshKit::Plate(m, {0.0f, 0.36f, 0.3f}, {0.07f, 0.09f}, C(crest));
         break;
     case Headgear::FeatherHat:
@@ -151,7 +161,7 @@ void HeadgearOf(Mesh& m, const CharacterLook& look)
                      MeshPlacement::Turned({}, {-25.0f, 20.0f, 0.0f}));
         break;
     case Headgear::Headband:
-        MeshKit::Prism(m, {0.0f, 0.38f, 0.0f}, {0.262f, 0.252f}, 0.07f, 7, C(g), false, false);
+        MeshKit::Prism(m, {0.0f, 0.38f, 0.0f}, {0.262f, 0.252f}, 0.07f, d.prismSides, C(g), false, false);
         MeshKit::Triangle(m, {0.02f, 0.38f, -0.25f}, {0.1f, 0.22f, -0.33f}, {0.14f, 0.3f, -0.3f}, C(g));
         MeshKit::Triangle(m, {0.02f, 0.38f, -0.25f}, {0.14f, 0.3f, -0.3f}, {0.1f, 0.22f, -0.33f}, C(g));
         break;
@@ -161,28 +171,29 @@ void HeadgearOf(Mesh& m, const CharacterLook& look)
         MeshKit::Plate(m, {0.0f, 0.12f, 0.272f}, {0.05f, 0.18f}, C(crest));
         break;
     case Headgear::Busby:
-        MeshKit::Prism(m, {0.0f, 0.52f, -0.01f}, {0.3f, 0.29f}, 0.56f, 7, C(g), true, false, 0.92f);
+        MeshKit::Prism(m, {0.0f, 0.52f, -0.01f}, {0.3f, 0.29f}, 0.56f, d.prismSides, C(g), true, false,
+                       0.92f);
         MeshKit::Plate(m, {0.0f, 0.32f, 0.272f}, {0.1f, 0.1f}, C(crest));
         break;
     case Headgear::HornedHelm:
-        Dome(m, dome, g);
+        Dome(m, d, dome, g);
         Spike(m, {-0.24f, 0.42f, 0.02f}, {-0.8f, 0.7f, 0.15f}, 0.26f, 0.055f, crest);
         Spike(m, {0.24f, 0.42f, 0.02f}, {0.8f, 0.7f, 0.15f}, 0.26f, 0.055f, crest);
         break;
     case Headgear::SpikedHelm:
-        MeshKit::Prism(m, {0.0f, 0.26f, 0.0f}, {0.3f, 0.29f}, 0.54f, 7, C(g), true, false, 0.85f);
+        MeshKit::Prism(m, {0.0f, 0.26f, 0.0f}, {0.3f, 0.29f}, 0.54f, d.prismSides, C(g), true, false, 0.85f);
         MeshKit::Plate(m, {0.0f, 0.25f, 0.262f}, {0.3f, 0.05f}, C(look.eyeColor));
         Spike(m, {0.0f, 0.53f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.24f, 0.06f, crest);
         Spike(m, {-0.28f, 0.42f, 0.0f}, {-1.0f, 0.4f, 0.0f}, 0.16f, 0.045f, crest);
         Spike(m, {0.28f, 0.42f, 0.0f}, {1.0f, 0.4f, 0.0f}, 0.16f, 0.045f, crest);
         break;
     case Headgear::Bandana:
-        Dome(m, {0.285f, 0.295f, 0.275f}, g);
+        Dome(m, d, {0.285f, 0.295f, 0.275f}, g);
         MeshKit::Triangle(m, {-0.03f, 0.3f, -0.27f}, {-0.1f, 0.12f, -0.33f}, {0.06f, 0.14f, -0.34f}, C(g));
         MeshKit::Triangle(m, {-0.03f, 0.3f, -0.27f}, {0.06f, 0.14f, -0.34f}, {-0.1f, 0.12f, -0.33f}, C(g));
         break;
     case Headgear::Kabuto: {
-        Dome(m, dome, g);
+        Dome(m, d, dome, g);
         MeshKit::Box(m, {0.0f, 0.2f, -0.2f}, {0.62f, 0.16f, 0.16f}, C(g * 0.8f),
                      kFaceBack | kFaceLeft | kFaceRight | kFaceTop, 0.85f);
         // A golden V on the brow, seen from the front.
@@ -194,7 +205,7 @@ void HeadgearOf(Mesh& m, const CharacterLook& look)
         break;
     }
     case Headgear::PointedHat:
-        MeshKit::Prism(m, {0.0f, 0.62f, -0.02f}, {0.3f, 0.3f}, 0.72f, 7, C(g), false, false, 0.0f);
+        MeshKit::Prism(m, {0.0f, 0.62f, -0.02f}, {0.3f, 0.3f}, 0.72f, d.prismSides, C(g), false, false, 0.0f);
         Brim(m, 0.27f, 0.47f, g * 0.85f);
         break;
     case Headgear::Crown: {
@@ -221,18 +232,19 @@ void HeadgearOf(Mesh& m, const CharacterLook& look)
 
 } // namespace
 
-engine::MeshPtr HeadBuilder::Build(const CharacterLook& look)
+engine::MeshPtr HeadBuilder::Build(const CharacterLook& look, Level level)
 {
+    const Detail& d = level == Level::Far ? kFar : kNear;
     auto mesh = std::make_shared<Mesh>();
-    mesh->name = look.name + " Head";
+    mesh->name = look.name + (level == Level::Far ? " Head (far)" : " Head");
     Mesh& m = *mesh;
     Cover cover = CoverOf(look.headgear);
     bool hairTop = cover == Cover::None && ShowsHairTop(look.headgear) && look.hair != Hair::None;
     if (cover != Cover::All) {
         // Under a helmet or a cap of hair only the lower half of the head shows.
         bool topHidden = cover == Cover::Top || hairTop;
-        MeshKit::Ball(m, kCenter, kRadii, kSegments, kRings, C(look.skin), topHidden ? 2 : 0);
-        Face(m, look);
+        MeshKit::Ball(m, kCenter, kRadii, d.segments, d.rings, C(look.skin), topHidden ? d.rings / 2 : 0);
+        if (d.face) Face(m, look);
         if (look.beard)
             MeshKit::Box(m, {0.0f, 0.06f, 0.15f}, {0.32f, 0.18f, 0.15f}, C(look.hairColor),
                          kSideFaces | kFaceBottom, 1.12f);
@@ -241,8 +253,8 @@ engine::MeshPtr HeadBuilder::Build(const CharacterLook& look)
             Spike(m, {0.24f, 0.24f, -0.02f}, {1.0f, 0.35f, -0.15f}, 0.16f, 0.045f, look.skin);
         }
     }
-    HairOf(m, look, hairTop);
-    HeadgearOf(m, look);
+    HairOf(m, d, look, hairTop);
+    HeadgearOf(m, d, look);
     mesh->MarkChanged();
     return mesh;
 }

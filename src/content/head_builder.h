@@ -8,7 +8,13 @@
 class HeadBuilder
 {
 public:
-    static engine::MeshPtr Build(const CharacterLook& look);
+    // `Far`: the same head for a figure a few pixels tall, with the round parts in fewer triangles.
+    enum class Level
+    {
+        Near,
+        Far,
+    };
+    static engine::MeshPtr Build(const CharacterLook& look, Level level = Level::Near);
 
     // Centre and half-axes of the bare head, head-bone frame, design units.
     static constexpr glm::vec3 kCenter{0.0f, 0.26f, 0.0f};

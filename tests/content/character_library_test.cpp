@@ -5,6 +5,7 @@
 #include "content/head_builder.h"
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/render/lod_group.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/test_support.h"
@@ -165,5 +166,54 @@ TEST(CharacterLooks, SoldiersDifferAtAGlanceAndTheFemaleBossesReadAsWomen)
                                 static_cast<int>(i)) != CharacterLooks::kFemaleEnemies.end();
         EXPECT_EQ(enemies[i].female, female) << enemies[i].name;
         if (female) { EXPECT_NE(enemies[i].hair, Hair::None) << enemies[i].name; }
+    }
+}
+
+namespace {
+
+// Triangles a model draws at one level of its LOD group: the stand-in where a part has one.
+int TrianglesAt(const GameObject& model, size_t level)
+{
+    const LOD& lod = model.GetComponent<LODGroup>()->lods()[level];
+    int count = 0;
+    for (size_t i = 0; i < lod.renderers.size(); ++i) {
+        const MeshRenderer* r = lod.renderers[i].get();
+        if (!r) continue;
+        bool shown = true; // templates are never active in the hierarchy: what counts is each object's own
+        for (const Transform* t = &r->transform(); t; t = t->parent())
+            shown = shown && t->gameObject().activeSelf();
+        if (!shown) continue;
+        const MeshPtr& own = r->GetComponent<MeshFilter>()->mesh;
+        const bool stands = i < lod.standIns.size() && lod.standIns[i].mesh && lod.standIns[i].of == own;
+        count += static_cast<int>((stands ? lod.standIns[i].mesh : own)->triangleCount());
+    }
+    return count;
+}
+
+} // namespace
+
+// Small on screen a figure is drawn with cheaper round parts of the same size and colours; big, as
+// built.
+TEST(CharacterLibrary, FarFiguresDrawFewerTrianglesInTheSameShapeAndColours)
+{
+    for (GameObject* model : AllModels()) {
+        const LODGroup* group = model->GetComponent<LODGroup>();
+        ASSERT_NE(group, nullptr) << model->name;
+        ASSERT_EQ(group->lods().size(), 3u) << model->name;
+        const int near = TrianglesAt(*model, 0);
+        EXPECT_EQ(near, CharacterBuilder::ActiveTriangleCount(*model)) << model->name;
+        EXPECT_LT(TrianglesAt(*model, 1), near) << model->name;
+        EXPECT_EQ(TrianglesAt(*model, 2), TrianglesAt(*model, 1)) << model->name;
+        for (const StandIn& s : group->lods()[1].standIns) {
+            if (!s.mesh) continue;
+            EXPECT_LT(s.mesh->triangleCount(), s.of->triangleCount()) << s.mesh->name;
+            const Mesh::BoundingBox &a = s.of->LocalBounds(), &b = s.mesh->LocalBounds();
+            EXPECT_LT(glm::length(a.min - b.min) + glm::length(a.max - b.max),
+                      0.1f * glm::length(a.max - a.min))
+                << s.mesh->name;
+            for (const glm::vec4& c : s.mesh->colors)
+                EXPECT_NE(std::find(s.of->colors.begin(), s.of->colors.end(), c), s.of->colors.end())
+                    << s.mesh->name << ": a colour the part does not have";
+        }
     }
 }

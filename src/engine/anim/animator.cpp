@@ -215,7 +215,9 @@ bool Animator::HiddenOrFar()
     }
     const LODGroup* group = lodGroup_.get();
     // Until a frame has been drawn nothing is known, and a run that draws nothing keeps full poses.
-    return group && group->isActiveAndEnabled() && group->drawnOnce() && group->lastDrawnLevel() != 0;
+    if (!group || !group->isActiveAndEnabled() || !group->drawnOnce()) return false;
+    const int level = group->lastDrawnLevel();
+    return level < 0 || level >= group->sparsePosesFrom;
 }
 
 void Animator::Warn(std::string_view key, const std::string& message) const

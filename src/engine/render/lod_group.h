@@ -9,6 +9,7 @@
 // object can pose a model that is far away or out of view less often.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/mesh.h"
 #include "engine/render/render_registry.h"
 
 #include <glm/glm.hpp>
@@ -18,11 +19,22 @@ namespace engine {
 
 class MeshRenderer;
 
+// A cheaper mesh drawn at one level in place of a renderer's own: `of` is the mesh it was made from,
+// and it stands in only while the renderer's filter still holds that mesh, so a part whose mesh is
+// changed at run time shows its new one.
+struct StandIn
+{
+    MeshPtr of;
+    MeshPtr mesh;
+};
+
 struct LOD
 {
     float screenRelativeTransitionHeight = 0.0f;
     std::vector<Ref<MeshRenderer>> renderers;
     bool castShadows = true; // false: the renderers' blob shadows are left out at this level
+    // By position in `renderers`; empty, or a null stand-in: the renderer draws its own mesh.
+    std::vector<StandIn> standIns{};
 };
 
 class LODGroup : public ComponentOf<LODGroup>
@@ -36,6 +48,10 @@ public:
     // must hold every level's renderers in every pose they take.
     glm::vec3 localReferencePoint{0.0f};
     float size = 1.0f;
+    // From this level on, and out of view, an animator on the object poses the model every second
+    // frame only: a level may be cheaper to draw while the figure is still big enough to show a
+    // stutter.
+    int sparsePosesFrom = 1;
 
     const std::vector<LOD>& lods() const { return lods_; }
     // Replaces the levels; on a live group the renderers it leaves draw on their own again and the

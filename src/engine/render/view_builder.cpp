@@ -188,14 +188,16 @@ void ViewBuilder::AddTransparent(float depth, const MeshPtr& mesh, const Materia
 }
 
 void ViewBuilder::AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength,
-                              RenderStats& stats)
+                              RenderStats& stats, const StandIn* standIn)
 {
     MeshFilter* filter = renderer.filter();
     if (!filter || !filter->mesh || filter->mesh->triangles.empty()) return;
-    const MeshPtr& mesh = filter->mesh;
+    // The shadow and the culling go by the renderer's own mesh, so they do not change with the level.
+    const Mesh::BoundingBox& bounds = filter->mesh->LocalBounds();
+    const bool stands = standIn && standIn->mesh && standIn->of == filter->mesh;
+    const MeshPtr& mesh = stands ? standIn->mesh : filter->mesh;
     const MaterialPtr& material = renderer.material ? renderer.material : defaultMaterial_;
     const glm::mat4 model = renderer.transform().worldMatrix();
-    const Mesh::BoundingBox& bounds = mesh->LocalBounds();
 
     if (renderer.castShadow && shadowStrength > 0.0f) {
         // The blob lies flat under the lowest point of the mesh's bounds.
@@ -267,12 +269,13 @@ void ViewBuilder::CollectMeshes(Scene& scene, uint32_t mask, RenderStats& stats)
     for (const SeenGroup& seen : seenGroups_) {
         // The group's sphere is in view: its pieces are drawn without a test of their own.
         const LOD& lod = seen.group->lods()[static_cast<size_t>(seen.level)];
-        for (const Ref<MeshRenderer>& ref : lod.renderers) {
-            const MeshRenderer* renderer = ref.get();
+        for (size_t i = 0; i < lod.renderers.size(); ++i) {
+            const MeshRenderer* renderer = lod.renderers[i].get();
             if (!renderer || !renderer->isActiveAndEnabled() || renderer->destroyPending() ||
                 !OnLayer(renderer->gameObject(), mask))
                 continue;
-            AddRenderer(*renderer, false, lod.castShadows ? shadowStrength : 0.0f, stats);
+            const StandIn* standIn = i < lod.standIns.size() ? &lod.standIns[i] : nullptr;
+            AddRenderer(*renderer, false, lod.castShadows ? shadowStrength : 0.0f, stats, standIn);
         }
     }
 }

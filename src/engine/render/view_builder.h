@@ -14,6 +14,7 @@ namespace engine {
 
 class Camera;
 class LODGroup;
+struct StandIn;
 class MeshRenderer;
 class Scene;
 
@@ -68,7 +69,9 @@ private:
     void AddTransparent(float depth, const MeshPtr& mesh, const MaterialPtr& material,
                         const InstanceData* instances, uint32_t count);
     bool Visible(const glm::mat4& model, glm::vec3 center, float radius) const;
-    void AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength, RenderStats& stats);
+    // `standIn`, when it applies to the renderer's mesh, is drawn in its place.
+    void AddRenderer(const MeshRenderer& renderer, bool cull, float shadowStrength, RenderStats& stats,
+                     const StandIn* standIn = nullptr);
     // The level `group` shows in this view, -1 when out of view or too small; and how far away its
     // sphere's centre is.
     int LevelOf(const LODGroup& group, float& distance) const;

@@ -145,3 +145,31 @@ TEST(LodGroup, AnimatorsOfUnseenModelsPoseEverySecondFrame)
     EXPECT_EQ(seenMoves, 10);
     EXPECT_EQ(unseenMoves, 5);
 }
+
+// A level may draw a cheaper mesh in place of a piece's own, chosen by the size on screen; a piece
+// whose mesh was changed since shows its new mesh.
+TEST(LodGroup, AStandInMeshDrawsOnlyAtItsLevelAndOnlyForTheMeshItWasMadeFrom)
+{
+    LodFixture f;
+    GameObject& root = f.scene.CreateGameObject("Figure");
+    GameObject& piece = f.Piece(f.scene, "Piece", &root.transform(), {0, 0, 0});
+    MeshRenderer* renderer = piece.GetComponent<MeshRenderer>();
+    MeshPtr plane = Primitives::Plane(glm::vec2(1.0f), 1); // 2 triangles against the cube's 12
+    auto& group = root.AddComponent<LODGroup>();
+    group.size = 3.0f;
+    group.SetLODs({{0.2f, {renderer}}, {0.01f, {renderer}, true, {{f.cube, plane}}}});
+    struct Case
+    {
+        const char* what;
+        float distance;
+        MeshPtr own;
+        int64_t triangles;
+    };
+    for (const Case& c : {Case{"near", 0.0f, f.cube, 12}, Case{"far", 50.0f, f.cube, 2},
+                          Case{"far, the piece's mesh changed", 50.0f, Primitives::Cube(), 12}}) {
+        root.transform().SetPosition({0, 0, c.distance});
+        piece.GetComponent<MeshFilter>()->mesh = c.own;
+        f.renderer.RenderFrame(f.scene);
+        EXPECT_EQ(f.renderer.stats().triangles, c.triangles) << c.what;
+    }
+}
