@@ -9,8 +9,8 @@
 // object can pose a model that is far away or out of view less often.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/internal/render_registry.h"
 #include "engine/render/mesh.h"
-#include "engine/render/render_registry.h"
 
 #include <glm/glm.hpp>
 #include <vector>

@@ -3,8 +3,8 @@
 // drawn together in one instanced call.
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
+#include "engine/render/internal/render_registry.h"
 #include "engine/render/material.h"
-#include "engine/render/render_registry.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_draw.h"
 #include "engine/render/draw_list_2d.h"
+#include "engine/render/internal/ui_batcher.h"
 #include "engine/render/screen_capture.h"
-#include "engine/render/ui_batcher.h"
 #include "engine/ui/font.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // way either way, so a headless run behaves and counts like a windowed one.
 #include "engine/core/frame_split.h"
 #include "engine/core/scene_system.h"
+#include "engine/render/internal/view_builder.h"
 #include "engine/render/render_backend.h"
 #include "engine/render/render_stats.h"
-#include "engine/render/view_builder.h"
 
 #include <memory>
 

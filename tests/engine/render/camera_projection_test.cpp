@@ -4,7 +4,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/screen.h"
 #include "engine/render/camera.h"
-#include "engine/render/view_builder.h"
+#include "engine/render/internal/view_builder.h"
 #include "engine/test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/render/ui_batcher.h"
+#include "engine/render/internal/ui_batcher.h"
 
 #include <algorithm>
 #include <cmath>

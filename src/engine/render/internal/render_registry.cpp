@@ -1,4 +1,4 @@
-#include "engine/render/render_registry.h"
+#include "engine/render/internal/render_registry.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/lod_group.h"
