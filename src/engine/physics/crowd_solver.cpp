@@ -107,8 +107,13 @@ void CrowdSolver::Solve(std::vector<Unit>& units, float dt)
     BuildGrids(units);
     FindContacts(units);
     OrderFromSupports(units);
+    // The velocity passes touch two units' velocities per contact in the contacts' order, which jumps
+    // about the crowd: packed on their own they stay in the nearest cache.
+    velocities_.resize(n);
+    for (size_t i = 0; i < n; ++i) velocities_[i] = units[i].velocity;
     WarmStart(units);
-    SolveVelocities(units, dt);
+    SolveVelocities(dt);
+    for (size_t i = 0; i < n; ++i) units[i].velocity = velocities_[i];
     Remember(units);
     SolvePositions(units);
     for (Unit& u : units) {
@@ -231,7 +236,7 @@ void CrowdSolver::TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j
     contacts_.push_back(c);
 }
 
-void CrowdSolver::WarmStart(std::vector<Unit>& units)
+void CrowdSolver::WarmStart(const std::vector<Unit>& units)
 {
     if (memory_.empty()) return;
     const size_t mask = memory_.size() - 1;
@@ -242,8 +247,8 @@ void CrowdSolver::WarmStart(std::vector<Unit>& units)
             if (r.hi == 0) break;
             if (r.lo != lo || r.hi != hi) continue;
             c.impulse = r.impulse * kWarmStart;
-            units[c.a].velocity += c.moveA * c.impulse;
-            units[c.b].velocity += c.moveB * c.impulse;
+            velocities_[c.a] += c.moveA * c.impulse;
+            velocities_[c.b] += c.moveB * c.impulse;
             break;
         }
     }
@@ -265,24 +270,24 @@ void CrowdSolver::Remember(const std::vector<Unit>& units)
     }
 }
 
-void CrowdSolver::SolveVelocities(std::vector<Unit>& units, float dt)
+void CrowdSolver::SolveVelocities(float dt)
 {
     for (int pass = 0; pass < kVelocityPasses; ++pass) {
         // Forwards and backwards in turn, so a push travels both ways along a row within a pass pair.
         const bool forwards = pass % 2 == 0;
         for (size_t k = 0; k < contacts_.size(); ++k) {
             Contact& c = contacts_[forwards ? k : contacts_.size() - 1 - k];
-            Unit& a = units[c.a];
-            Unit& b = units[c.b];
+            glm::vec2& va = velocities_[c.a];
+            glm::vec2& vb = velocities_[c.b];
             // Units apart may still close the gap between them within this step.
             float allowed = std::max(c.gap, 0.0f) / dt;
-            float closing = glm::dot(a.velocity - b.velocity, c.normal);
+            float closing = glm::dot(va - vb, c.normal);
             float delta = -(closing + allowed) / c.inverseMass;
             float total = std::max(c.impulse + delta, 0.0f);
             delta = total - c.impulse;
             c.impulse = total;
-            a.velocity += c.moveA * delta;
-            b.velocity += c.moveB * delta;
+            va += c.moveA * delta;
+            vb += c.moveB * delta;
         }
     }
     // A last pass outwards from what does not give (walls, frozen or held units), each pair solved
@@ -291,19 +296,19 @@ void CrowdSolver::SolveVelocities(std::vector<Unit>& units, float dt)
     // taking back an earlier impulse would hand it to one side alone.
     for (uint32_t k : supportOrder_) {
         Contact& c = contacts_[k];
-        Unit& a = units[c.a];
-        Unit& b = units[c.b];
+        glm::vec2& va = velocities_[c.a];
+        glm::vec2& vb = velocities_[c.b];
         const uint32_t da = depth_[c.a], db = depth_[c.b];
         const glm::vec2 moveA = da >= db ? c.moveA : glm::vec2(0.0f);
         const glm::vec2 moveB = db >= da ? c.moveB : glm::vec2(0.0f);
         const float w = glm::dot(c.normal, moveA - moveB);
         if (!(w > 1e-6f)) continue;
         float allowed = std::max(c.gap, 0.0f) / dt;
-        float separating = glm::dot(a.velocity - b.velocity, c.normal);
+        float separating = glm::dot(va - vb, c.normal);
         float delta = std::max(-(separating + allowed) / w, 0.0f);
         c.impulse += delta;
-        a.velocity += moveA * delta;
-        b.velocity += moveB * delta;
+        va += moveA * delta;
+        vb += moveB * delta;
     }
 }
 

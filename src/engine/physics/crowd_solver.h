@@ -87,9 +87,9 @@ private:
     void TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j);
     // How many contacts away from what does not give each unit is, and the contacts ordered by it.
     void OrderFromSupports(const std::vector<Unit>& units);
-    void WarmStart(std::vector<Unit>& units);
+    void WarmStart(const std::vector<Unit>& units);
     void Remember(const std::vector<Unit>& units);
-    void SolveVelocities(std::vector<Unit>& units, float dt);
+    void SolveVelocities(float dt);
     void SolvePositions(std::vector<Unit>& units);
     uint32_t Bucket(const Grid& grid, int32_t x, int32_t z) const;
 
@@ -97,6 +97,7 @@ private:
     std::vector<Slot> slots_;
     std::vector<Contact> contacts_;
     std::vector<uint8_t> asleep_;
+    std::vector<glm::vec2> velocities_; // of the units, while the velocity passes run
     std::vector<uint32_t> counts_;
     std::vector<uint32_t> neighbourStart_, neighbours_, depth_, queue_, supportOrder_;
     // Impulses of the last step by unit pair, an open-addressed table: a crowd leaning on a wall
