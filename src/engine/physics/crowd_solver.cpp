@@ -30,12 +30,6 @@ constexpr float kWarmStart = 0.85f;
 // Fastest a push moves a unit across the push, as a share of how fast it moves it along the push.
 constexpr float kMaxSlide = 1.0f;
 
-uint64_t PairHash(uint64_t lo, uint64_t hi)
-{
-    uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ (hi + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
-    return h ^ (h >> 29);
-}
-
 // A direction for two units on the very same spot that does not depend on anything but their order.
 glm::vec2 SpreadDirection(uint32_t a, uint32_t b)
 {
@@ -236,17 +230,40 @@ void CrowdSolver::TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j
     contacts_.push_back(c);
 }
 
+uint32_t CrowdSolver::LastIndex(uint64_t id, uint32_t guess)
+{
+    if (guess < lastIds_.size() && lastIds_[guess] == id) return guess;
+    if (byLastId_.empty() && !lastIds_.empty()) {
+        byLastId_.resize(lastIds_.size());
+        for (uint32_t i = 0; i < lastIds_.size(); ++i) byLastId_[i] = {lastIds_[i], i};
+        std::sort(byLastId_.begin(), byLastId_.end());
+    }
+    auto it = std::lower_bound(byLastId_.begin(), byLastId_.end(), std::pair<uint64_t, uint32_t>(id, 0));
+    return it != byLastId_.end() && it->first == id ? it->second : kUnreached;
+}
+
 void CrowdSolver::WarmStart(const std::vector<Unit>& units)
 {
     if (memory_.empty()) return;
-    const size_t mask = memory_.size() - 1;
+    // Where each unit stood in the last step's list. The units mostly keep their places, or all
+    // move up one behind a unit that left; only the others are looked up by id.
+    const auto n = static_cast<uint32_t>(units.size());
+    byLastId_.clear();
+    lastIndex_.resize(n);
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        const uint64_t id = units[i].id;
+        uint32_t p = next < lastIds_.size() && lastIds_[next] == id ? next : LastIndex(id, i);
+        lastIndex_[i] = p;
+        if (p != kUnreached) next = p + 1;
+    }
     for (Contact& c : contacts_) {
-        uint64_t lo = std::min(units[c.a].id, units[c.b].id), hi = std::max(units[c.a].id, units[c.b].id);
-        for (size_t k = PairHash(lo, hi) & mask;; k = (k + 1) & mask) {
-            const Remembered& r = memory_[k];
-            if (r.hi == 0) break;
-            if (r.lo != lo || r.hi != hi) continue;
-            c.impulse = r.impulse * kWarmStart;
+        const uint32_t p = lastIndex_[c.a];
+        if (p == kUnreached) continue;
+        const uint64_t other = units[c.b].id;
+        for (uint32_t k = memoryStart_[p]; k < memoryStart_[p + 1]; ++k) {
+            if (memory_[k].other != other) continue;
+            c.impulse = memory_[k].impulse * kWarmStart;
             velocities_[c.a] += c.moveA * c.impulse;
             velocities_[c.b] += c.moveB * c.impulse;
             break;
@@ -256,18 +273,26 @@ void CrowdSolver::WarmStart(const std::vector<Unit>& units)
 
 void CrowdSolver::Remember(const std::vector<Unit>& units)
 {
-    size_t slots = 16;
-    while (slots < 2 * contacts_.size()) slots *= 2;
-    memory_.assign(slots, Remembered{});
-    const size_t mask = slots - 1;
-    for (const Contact& c : contacts_) {
-        if (!(c.impulse > 0.0f)) continue;
-        uint64_t lo = std::min(units[c.a].id, units[c.b].id), hi = std::max(units[c.a].id, units[c.b].id);
-        if (hi == 0) continue; // two units without ids
-        size_t k = PairHash(lo, hi) & mask;
-        while (memory_[k].hi != 0) k = (k + 1) & mask;
-        memory_[k] = {lo, hi, c.impulse};
-    }
+    // Each pair that pushed, under both of its units in the units' order: the next step finds a
+    // contact's pair among the few of its first unit, and walks the table front to back.
+    const size_t n = units.size();
+    auto kept = [&](const Contact& c) { return c.impulse > 0.0f && (units[c.a].id | units[c.b].id) != 0; };
+    counts_.assign(n + 1, 0);
+    for (const Contact& c : contacts_)
+        if (kept(c)) {
+            ++counts_[c.a + 1];
+            ++counts_[c.b + 1];
+        }
+    for (size_t i = 0; i < n; ++i) counts_[i + 1] += counts_[i];
+    memoryStart_.assign(counts_.begin(), counts_.end());
+    memory_.resize(counts_[n]);
+    for (const Contact& c : contacts_)
+        if (kept(c)) {
+            memory_[counts_[c.a]++] = {units[c.b].id, c.impulse};
+            memory_[counts_[c.b]++] = {units[c.a].id, c.impulse};
+        }
+    lastIds_.resize(n);
+    for (size_t i = 0; i < n; ++i) lastIds_[i] = units[i].id;
 }
 
 void CrowdSolver::SolveVelocities(float dt)

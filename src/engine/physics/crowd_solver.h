@@ -13,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -87,6 +88,8 @@ private:
     void TryPair(const std::vector<Unit>& units, uint32_t i, uint32_t j);
     // How many contacts away from what does not give each unit is, and the contacts ordered by it.
     void OrderFromSupports(const std::vector<Unit>& units);
+    // The last step's index of the unit with `id`, trying `guess` first; ~0u if it was not there.
+    uint32_t LastIndex(uint64_t id, uint32_t guess);
     void WarmStart(const std::vector<Unit>& units);
     void Remember(const std::vector<Unit>& units);
     void SolveVelocities(float dt);
@@ -100,14 +103,19 @@ private:
     std::vector<glm::vec2> velocities_; // of the units, while the velocity passes run
     std::vector<uint32_t> counts_;
     std::vector<uint32_t> neighbourStart_, neighbours_, depth_, queue_, supportOrder_;
-    // Impulses of the last step by unit pair, an open-addressed table: a crowd leaning on a wall
-    // starts each step from the push that held it in the last one, so the push reaches the back rows.
+    // Impulses of the last step by unit pair: a crowd leaning on a wall starts each step from the
+    // push that held it in the last one, so the push reaches the back rows. Unit i of the last step
+    // (id lastIds_[i]) had its pairs in memory_[memoryStart_[i] .. memoryStart_[i + 1]).
     struct Remembered
     {
-        uint64_t lo = 0, hi = 0; // unit ids, lo < hi; hi == 0 marks an empty slot
+        uint64_t other = 0; // id of the other unit
         float impulse = 0.0f;
     };
     std::vector<Remembered> memory_;
+    std::vector<uint32_t> memoryStart_;
+    std::vector<uint64_t> lastIds_;
+    std::vector<uint32_t> lastIndex_;                      // this step's unit i was the last step's unit lastIndex_[i]
+    std::vector<std::pair<uint64_t, uint32_t>> byLastId_; // last step's (id, index) by id, made when first needed
 };
 
 } // namespace engine

@@ -359,3 +359,88 @@ TEST(CrowdSolver, AUnitPressedIntoAWallIsNotSentAlongIt)
         EXPECT_LT(std::abs(units[0].position.z), 10 * (2.0f * 0.02f + 0.1f)) << c.name;
     }
 }
+
+TEST(CrowdSolver, LastStepsPushesFollowTheUnitsNotTheirPlacesInTheList)
+{
+    // Two files of units walking into each other: every pair pushes, and each step starts from the
+    // last step's pushes. Then the list changes between two steps; a unit that no longer takes part (it
+    // collides with nothing) must give the same bits whether it left the list or stayed in it.
+    auto file = [] {
+        std::vector<CrowdSolver::Unit> units(8);
+        for (size_t i = 0; i < units.size(); ++i) {
+            units[i].id = 10 + i;
+            units[i].position = {0.25f + 0.45f * static_cast<float>(i), 0.0f, 0.1f * static_cast<float>(i % 3)};
+            units[i].radius = 0.25f;
+            units[i].halfHeight = 0.5f;
+            units[i].inverseMass = {1.0f, 1.0f};
+        }
+        return units;
+    };
+    auto step = [](CrowdSolver& solver, std::vector<CrowdSolver::Unit>& units) {
+        for (auto& u : units) u.velocity = {u.id < 14 ? 8.0f : -8.0f, 0.0f};
+        solver.Solve(units, 0.02f);
+        for (auto& u : units)
+            u.position += glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f + glm::vec3(u.shift.x, 0, u.shift.y);
+    };
+    auto bits = [](const std::vector<CrowdSolver::Unit>& units, uint64_t id) {
+        for (const auto& u : units)
+            if (u.id == id) return std::vector<float>{u.velocity.x, u.velocity.y, u.shift.x, u.shift.y};
+        return std::vector<float>{};
+    };
+    CrowdSolver::Unit newcomer;
+    newcomer.id = 99;
+    newcomer.position = {0.0f, 0.0f, 40.0f};
+    newcomer.radius = 0.25f;
+    newcomer.collidesWith = 0;
+    struct Case
+    {
+        const char* name;
+        // The next step's list, and the same units with the changed ones kept out of the way.
+        void (*change)(std::vector<CrowdSolver::Unit>& changed, std::vector<CrowdSolver::Unit>& kept,
+                       const CrowdSolver::Unit& newcomer);
+    };
+    const Case cases[] = {
+        {"one in the middle left, those behind it move up",
+         [](auto& changed, auto& kept, const auto&) {
+             changed.erase(changed.begin() + 3);
+             kept[3].collidesWith = 0;
+         }},
+        {"the last one took the place of one that left",
+         [](auto& changed, auto& kept, const auto&) {
+             changed[7].collidesWith = 0;
+             std::swap(changed[2], changed[7]);
+             changed.pop_back();
+             kept[2].collidesWith = 0;
+             kept[7].collidesWith = 0;
+         }},
+        {"a newcomer at the front",
+         [](auto& changed, auto& kept, const auto& n) {
+             changed.insert(changed.begin(), n);
+             kept.push_back(n);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CrowdSolver::Unit> changed = file(), kept = file();
+        CrowdSolver first, second;
+        for (int i = 0; i < 3; ++i) {
+            step(first, changed);
+            step(second, kept);
+        }
+        ASSERT_GT(first.contactCount(), 0u);
+        c.change(changed, kept, newcomer);
+        std::vector<CrowdSolver::Unit> fresh = changed;
+        step(first, changed);
+        step(second, kept);
+        CrowdSolver forgetful;
+        step(forgetful, fresh);
+        bool remembered = false;
+        for (const auto& u : changed) {
+            if (u.collidesWith == 0) continue;
+            EXPECT_EQ(bits(changed, u.id), bits(kept, u.id)) << "unit " << u.id;
+            remembered = remembered || bits(changed, u.id) != bits(fresh, u.id);
+        }
+        // The last step's pushes do count here.
+        EXPECT_TRUE(remembered);
+    }
+}
