@@ -114,8 +114,9 @@ private:
     std::vector<Remembered> memory_;
     std::vector<uint32_t> memoryStart_;
     std::vector<uint64_t> lastIds_;
-    std::vector<uint32_t> lastIndex_;                      // this step's unit i was the last step's unit lastIndex_[i]
-    std::vector<std::pair<uint64_t, uint32_t>> byLastId_; // last step's (id, index) by id, made when first needed
+    std::vector<uint32_t> lastIndex_; // this step's unit i was the last step's unit lastIndex_[i]
+    std::vector<std::pair<uint64_t, uint32_t>>
+        byLastId_; // last step's (id, index) by id, made when first needed
 };
 
 } // namespace engine

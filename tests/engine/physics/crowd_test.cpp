@@ -369,7 +369,8 @@ TEST(CrowdSolver, LastStepsPushesFollowTheUnitsNotTheirPlacesInTheList)
         std::vector<CrowdSolver::Unit> units(8);
         for (size_t i = 0; i < units.size(); ++i) {
             units[i].id = 10 + i;
-            units[i].position = {0.25f + 0.45f * static_cast<float>(i), 0.0f, 0.1f * static_cast<float>(i % 3)};
+            units[i].position = {0.25f + 0.45f * static_cast<float>(i), 0.0f,
+                                 0.1f * static_cast<float>(i % 3)};
             units[i].radius = 0.25f;
             units[i].halfHeight = 0.5f;
             units[i].inverseMass = {1.0f, 1.0f};
@@ -380,7 +381,8 @@ TEST(CrowdSolver, LastStepsPushesFollowTheUnitsNotTheirPlacesInTheList)
         for (auto& u : units) u.velocity = {u.id < 14 ? 8.0f : -8.0f, 0.0f};
         solver.Solve(units, 0.02f);
         for (auto& u : units)
-            u.position += glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f + glm::vec3(u.shift.x, 0, u.shift.y);
+            u.position +=
+                glm::vec3(u.velocity.x, 0, u.velocity.y) * 0.02f + glm::vec3(u.shift.x, 0, u.shift.y);
     };
     auto bits = [](const std::vector<CrowdSolver::Unit>& units, uint64_t id) {
         for (const auto& u : units)
