@@ -1,8 +1,8 @@
 #include "engine/physics/collider.h"
 
 #include "engine/core/game_object.h"
+#include "engine/physics/internal/physics_records.h"
 #include "engine/physics/mesh_collider.h"
-#include "engine/physics/physics_records.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/shape_geometry.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collider_debug_draw.h"
-#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/internal/physics_world_impl.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/debug_draw.h"
 

@@ -1,6 +1,6 @@
 #include "engine/physics/shape_geometry.h"
 
-#include "engine/physics/triangle_grid.h"
+#include "engine/physics/internal/triangle_grid.h"
 
 #include <algorithm>
 #include <array>

@@ -2,11 +2,11 @@
 // The Bullet side of a PhysicsWorld: records of registered bodies and colliders, their (re)building,
 // the pose exchange with transforms around each step, and the step itself. Internal to
 // src/engine/physics; game code reaches it only through PhysicsWorld and the components.
-#include "engine/physics/capsule_box_algorithm.h"
 #include "engine/physics/crowd_solver.h"
-#include "engine/physics/physics_records.h"
-#include "engine/physics/query_index.h"
-#include "engine/physics/trigger_tracker.h"
+#include "engine/physics/internal/capsule_box_algorithm.h"
+#include "engine/physics/internal/physics_records.h"
+#include "engine/physics/internal/query_index.h"
+#include "engine/physics/internal/trigger_tracker.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 #include <btBulletDynamicsCommon.h>

@@ -1,14 +1,14 @@
-#include "engine/physics/physics_world_impl.h"
+#include "engine/physics/internal/physics_world_impl.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/grid_mesh_shape.h"
+#include "engine/physics/internal/grid_mesh_shape.h"
+#include "engine/physics/internal/pose_cache.h"
+#include "engine/physics/internal/prefetch_ahead.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/pose_cache.h"
-#include "engine/physics/prefetch_ahead.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
-#include "engine/physics/query_index.h"
+#include "engine/physics/internal/query_index.h"
 
-#include "engine/physics/physics_records.h"
+#include "engine/physics/internal/physics_records.h"
 
 #include <algorithm>
 #include <bit>

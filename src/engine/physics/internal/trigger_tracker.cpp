@@ -1,7 +1,7 @@
-#include "engine/physics/trigger_tracker.h"
+#include "engine/physics/internal/trigger_tracker.h"
 
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_records.h"
+#include "engine/physics/internal/physics_records.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Bullet's view of a TriangleGrid: a concave shape that hands the contact code only the triangles
 // near the convex shape it tests. It replaces btBvhTriangleMeshShape, whose tree costs more to build
 // than the sand walls can afford on every carve.
-#include "engine/physics/triangle_grid.h"
+#include "engine/physics/internal/triangle_grid.h"
 
 #include <BulletCollision/CollisionShapes/btConcaveShape.h>
 

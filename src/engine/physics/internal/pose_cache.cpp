@@ -1,4 +1,4 @@
-#include "engine/physics/pose_cache.h"
+#include "engine/physics/internal/pose_cache.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/capsule_box_algorithm.h"
+#include "engine/physics/internal/capsule_box_algorithm.h"
 
 #include "engine/physics/shape_geometry.h"
 

@@ -1,4 +1,4 @@
-#include "engine/physics/grid_mesh_shape.h"
+#include "engine/physics/internal/grid_mesh_shape.h"
 
 #include <LinearMath/btAabbUtil2.h>
 

@@ -5,7 +5,7 @@
 // overlap the work on the entries before. What is asked for, and when, changes no result.
 // Internal to src/engine/physics.
 #include "engine/core/game_object.h"
-#include "engine/physics/physics_records.h"
+#include "engine/physics/internal/physics_records.h"
 
 #include <memory>
 #include <vector>

@@ -5,10 +5,10 @@
 #include "engine/core/object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/crowd_solver.h"
+#include "engine/physics/internal/triangle_grid.h"
 #include "engine/physics/pose.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/shape_geometry.h"
-#include "engine/physics/triangle_grid.h"
 
 #include <btBulletDynamicsCommon.h>
 

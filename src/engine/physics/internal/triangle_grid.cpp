@@ -1,4 +1,4 @@
-#include "engine/physics/triangle_grid.h"
+#include "engine/physics/internal/triangle_grid.h"
 
 #include "engine/physics/shape_geometry.h"
 
