@@ -17,17 +17,6 @@ using engine::ParticleSystem;
 
 namespace {
 
-engine::MaterialPtr Glow(const char* name, engine::TexturePtr texture)
-{
-    auto m = std::make_shared<engine::Material>();
-    m->name = name;
-    m->texture = std::move(texture);
-    m->lit = false;
-    m->transparent = true;
-    m->doubleSided = true;
-    return m;
-}
-
 // Fades in quickly and out towards the end of each particle's life.
 engine::ParticleGradient FadeOut(float holdUntil = 0.6f)
 {
@@ -83,7 +72,7 @@ GameObject& BuildConfetti(engine::Scene& s)
     glitter.shape = {ParticleShapeType::Cone, 0.3f, 22.0f};
     glitter.simulationSpace = ParticleSpace::World;
     glitter.startColors = {{1.0f, 0.95f, 0.6f, 1}, {1, 1, 1, 1}};
-    glitter.material = Glow("Confetti Glitter", ArtLibrary::Shared().Sparkle());
+    glitter.material = engine::UnlitBlended("Confetti Glitter", ArtLibrary::Shared().Sparkle());
     glitter.colorOverLifetime = FadeOut(0.5f);
     return root;
 }
@@ -103,7 +92,7 @@ GameObject& BuildFirework(engine::Scene& s)
                             {{6.0f, 5.0f, 1.0f}, 0.65f, {0.1f, 0.5f, 1.0f, 1}},
                             {{-2.5f, 9.0f, 3.0f}, 0.95f, {1.0f, 0.5f, 0.05f, 1}},
                             {{3.0f, 8.5f, -1.0f}, 1.25f, {0.15f, 0.75f, 0.3f, 1}}};
-    auto sparks = Glow("Firework Spark", ArtLibrary::Shared().SoftDot());
+    auto sparks = engine::UnlitBlended("Firework Spark", ArtLibrary::Shared().SoftDot());
     auto configure = [&](ParticleSystem& ps, const Shell& shell) {
         ps.duration = 2.0f;
         ps.looping = false;
@@ -161,7 +150,7 @@ GameObject& BuildDustCloud(engine::Scene& s)
     puffs.shape = {ParticleShapeType::Cone, 1.2f, 75.0f};
     puffs.simulationSpace = ParticleSpace::World;
     puffs.startColors = {{0.93f, 0.82f, 0.6f, 0.9f}, {0.86f, 0.74f, 0.52f, 0.9f}};
-    puffs.material = Glow("Dust Puff", ArtLibrary::Shared().Puff());
+    puffs.material = engine::UnlitBlended("Dust Puff", ArtLibrary::Shared().Puff());
     puffs.colorOverLifetime = FadeOut(0.35f);
     puffs.sizeOverLifetime.keys = {{0.0f, 0.6f}, {1.0f, 1.8f}};
     return root;
@@ -178,7 +167,7 @@ GameObject& BuildStarFlash(engine::Scene& s)
     stars.shape = {ParticleShapeType::Sphere, 0.5f, 0.0f};
     stars.simulationSpace = ParticleSpace::Local;
     stars.startColors = {{1.0f, 0.9f, 0.3f, 1}, {1, 1, 1, 1}, {1.0f, 0.7f, 0.2f, 1}};
-    stars.material = Glow("Star", ArtLibrary::Shared().StarParticle());
+    stars.material = engine::UnlitBlended("Star", ArtLibrary::Shared().StarParticle());
     stars.colorOverLifetime = FadeOut(0.5f);
     stars.sizeOverLifetime.keys = {{0.0f, 0.4f}, {0.25f, 1.0f}, {1.0f, 0.2f}};
 
@@ -189,7 +178,7 @@ GameObject& BuildStarFlash(engine::Scene& s)
     flash.startSize = 1.6f;
     flash.shape = {ParticleShapeType::Sphere, 0.01f, 0.0f};
     flash.startColor = {1.0f, 0.95f, 0.7f, 0.85f};
-    flash.material = Glow("Star Glow", ArtLibrary::Shared().SoftDot());
+    flash.material = engine::UnlitBlended("Star Glow", ArtLibrary::Shared().SoftDot());
     flash.colorOverLifetime = FadeOut(0.2f);
     flash.sizeOverLifetime.keys = {{0.0f, 0.5f}, {1.0f, 1.4f}};
     return root;
@@ -207,7 +196,7 @@ GameObject& BuildSplash(engine::Scene& s)
     drops.shape = {ParticleShapeType::Hemisphere, 0.2f, 0.0f};
     drops.simulationSpace = ParticleSpace::World;
     drops.startColors = {{0.95f, 0.2f, 0.2f, 1}, {0.8f, 0.1f, 0.15f, 1}, {1.0f, 0.45f, 0.3f, 1}};
-    drops.material = Glow("Drop", ArtLibrary::Shared().Droplet());
+    drops.material = engine::UnlitBlended("Drop", ArtLibrary::Shared().Droplet());
     drops.colorOverLifetime = FadeOut(0.7f);
 
     auto& puff = OneShot(Layer(s, "Puff", root, {0.0f, 0.2f, 0.0f}), 0.2f);
@@ -218,7 +207,7 @@ GameObject& BuildSplash(engine::Scene& s)
     puff.shape = {ParticleShapeType::Sphere, 0.15f, 0.0f};
     puff.simulationSpace = ParticleSpace::World;
     puff.startColor = {1.0f, 0.96f, 0.9f, 0.8f};
-    puff.material = Glow("Hit Puff", ArtLibrary::Shared().Puff());
+    puff.material = engine::UnlitBlended("Hit Puff", ArtLibrary::Shared().Puff());
     puff.colorOverLifetime = FadeOut(0.3f);
     puff.sizeOverLifetime.keys = {{0.0f, 0.6f}, {1.0f, 1.5f}};
     return root;
@@ -239,7 +228,7 @@ GameObject& BuildParticleBackground(engine::Scene& s)
     motes.shape = {ParticleShapeType::Sphere, 2.5f, 0.0f};
     motes.simulationSpace = ParticleSpace::Local;
     motes.startColors = {{1.0f, 0.95f, 0.7f, 0.9f}, {1.0f, 0.75f, 0.9f, 0.8f}, {0.7f, 0.9f, 1.0f, 0.8f}};
-    motes.material = Glow("Mote", ArtLibrary::Shared().Sparkle());
+    motes.material = engine::UnlitBlended("Mote", ArtLibrary::Shared().Sparkle());
     motes.colorOverLifetime = {
         {{0.0f, {1, 1, 1, 0}}, {0.25f, {1, 1, 1, 1}}, {0.7f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}}};
     motes.sizeOverLifetime.keys = {{0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 0.6f}};

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -25,5 +26,17 @@ struct Material
 };
 
 using MaterialPtr = std::shared_ptr<Material>;
+
+// Unlit, blended and seen from both sides: particles, glows, sprites, labels and blob shadows.
+inline MaterialPtr UnlitBlended(std::string name, TexturePtr texture = nullptr)
+{
+    auto m = std::make_shared<Material>();
+    m->name = std::move(name);
+    m->texture = std::move(texture);
+    m->lit = false;
+    m->transparent = true;
+    m->doubleSided = true;
+    return m;
+}
 
 } // namespace engine

@@ -47,17 +47,6 @@ TexturePtr RadialTexture(const char* name, int size, float hardness)
     return texture;
 }
 
-MaterialPtr UnlitBlended(const char* name, TexturePtr texture)
-{
-    auto m = std::make_shared<Material>();
-    m->name = name;
-    m->texture = std::move(texture);
-    m->lit = false;
-    m->transparent = true;
-    m->doubleSided = true;
-    return m;
-}
-
 // The longest axis of an instance's model matrix (its rows hold the matrix's first three rows).
 float MaxScale(const InstanceData& d)
 {
