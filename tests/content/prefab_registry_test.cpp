@@ -177,7 +177,7 @@ TEST(PrefabRegistry, GateFollowsItsParameters)
     EXPECT_GT(effector.color.r, effector.color.b) << "a subtractor is red unless told otherwise";
     ASSERT_TRUE(effector.collider);
     EXPECT_TRUE(effector.collider->isTrigger);
-    EXPECT_FLOAT_EQ(gate.GetComponent<engine::BoxCollider>()->size.x, 6.0f);
+    EXPECT_FLOAT_EQ(gate.GetComponent<engine::BoxCollider>()->size.get().x, 6.0f);
     EXPECT_FLOAT_EQ(effector.multiplierRenderer->size.x, 6.0f);
     EXPECT_EQ(effector.multiplierText->text, "-5");
     ASSERT_NE(gate.GetComponent<PropMover>(), nullptr) << "on the gate's own object, where a touch slows it";
@@ -210,7 +210,7 @@ TEST(PrefabStairs, TenTaggedStepsAtTheLiftHeightsAndTheFinalTrigger)
         const auto* solid = block.GetComponent<engine::BoxCollider>();
         ASSERT_NE(solid, nullptr);
         EXPECT_FALSE(solid->isTrigger);
-        EXPECT_NEAR(solid->center.y + solid->size.y * 0.5f, 0.0f, 1e-5f) << "the block's top is the tread";
+        EXPECT_NEAR(solid->center.get().y + solid->size.get().y * 0.5f, 0.0f, 1e-5f) << "the block's top is the tread";
         EXPECT_EQ(block.tag, "Untagged") << "only the trigger counts a step";
     }
     const engine::GameObject& top = Named(stairs, "Top");
@@ -237,8 +237,8 @@ TEST(PrefabRegistry, CastleDoorSinksBelowTheFloorAndTowerHasItsSections)
     const auto* box = door.GetComponent<engine::BoxCollider>();
     ASSERT_NE(box, nullptr);
     EXPECT_FALSE(box->isTrigger) << "the closed door holds the crowd back";
-    float closedBottom = door.transform().localPosition().y + box->center.y - box->size.y * 0.5f;
-    float openTop = Castle::kDoorOpenLocalY + box->center.y + box->size.y * 0.5f;
+    float closedBottom = door.transform().localPosition().y + box->center.get().y - box->size.get().y * 0.5f;
+    float openTop = Castle::kDoorOpenLocalY + box->center.get().y + box->size.get().y * 0.5f;
     EXPECT_NEAR(closedBottom, 0.0f, 1e-5f) << "closed, it stands on the floor";
     EXPECT_LT(openTop, 0.0f) << "open, it is under the floor";
 

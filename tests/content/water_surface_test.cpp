@@ -58,6 +58,6 @@ TEST(WaterSurface, RipplesWithinThePoolAndEachPoolOnItsOwnMesh)
     EXPECT_LT(hi.y - lo.y, 2.0f * water->amplitude + 1e-4f);
 
     const engine::BoxCollider& now = *pool.GetComponent<engine::BoxCollider>();
-    EXPECT_EQ(now.center, trigger.center);
-    EXPECT_EQ(now.size, trigger.size);
+    EXPECT_EQ(now.center.get(), trigger.center.get());
+    EXPECT_EQ(now.size.get(), trigger.size.get());
 }

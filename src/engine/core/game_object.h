@@ -3,6 +3,7 @@
 // by a Scene; cloned with Scene::Instantiate.
 #include "engine/core/component.h"
 #include "engine/core/transform.h"
+#include "engine/core/watched.h"
 
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0; // 0..31
+    Watched<int, GameObject> layer{this, 0}; // 0..31
 
     Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
@@ -80,6 +81,8 @@ public:
 private:
     friend class Scene;
     friend class Transform;
+    template <class, class> friend class Watched;
+    void SettingChanged() { transform_->Changed(kLayerChanged); }
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const
     {
         if (!includeInactive && !activeInHierarchy_ && scene_running()) return;

@@ -92,6 +92,11 @@ public:
     void AddSystem(SceneSystem* system) { systems_.push_back(system); }
     void RemoveSystem(SceneSystem* system);
     size_t systemCount() const { return systems_.size(); }
+    // Passes a watched transform's change to every system (Transform::Watch).
+    void ReportTransformChange(Transform& transform, unsigned changes)
+    {
+        for (SceneSystem* system : systems_) system->OnTransformChanged(transform, changes);
+    }
 
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return tweens_; }

@@ -4,6 +4,7 @@
 namespace engine {
 
 class Scene;
+class Transform;
 
 class SceneSystem
 {
@@ -16,6 +17,9 @@ public:
     // After end-of-frame routines and deferred destruction.
     virtual void OnFrameEnd(Scene&) {}
     virtual void OnSceneCleared(Scene&) {}
+    // A transform this system watches changed (TransformChange bits; see Transform::Watch). Called
+    // from inside the change, so it notes what to look at later rather than looking now.
+    virtual void OnTransformChanged(Transform&, unsigned /*changes*/) {}
 };
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
                        div(worldScale.z, parentScale.z)});
     }
     gameObject_->OnParentChanged();
+    Changed(kParentOrScaleChanged | kLocalPoseChanged);
+}
+
+void Transform::Report(unsigned changes)
+{
+    unsigned reported = watched_ & changes;
+    watched_ = static_cast<uint8_t>(watched_ & ~reported);
+    if (Scene* scene = gameObject_->scene()) scene->ReportTransformChange(*this, reported);
 }
 
 void Transform::RemoveChild(Transform* child)
@@ -136,6 +145,7 @@ void Transform::SetLocalEulerAngles(glm::vec3 degrees)
 {
     localRotation_ = EulerToQuat(degrees);
     MarkWorldChanged();
+    Changed(kLocalPoseChanged);
 }
 
 glm::mat4 Transform::localMatrix() const
@@ -180,6 +190,7 @@ void Transform::SetRotation(glm::quat q)
     q = glm::normalize(q);
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
     MarkWorldChanged();
+    Changed(kLocalPoseChanged);
 }
 
 glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }

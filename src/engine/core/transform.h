@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,14 @@ enum class Space
 {
     Self,
     World
+};
+
+// Changes of a transform that a scene system can ask to hear about (Transform::Watch).
+enum TransformChange : uint8_t
+{
+    kParentOrScaleChanged = 1, // a new parent, or a new local scale: lossy scale and ancestry below
+    kLocalPoseChanged = 2,     // local position, rotation or scale
+    kLayerChanged = 4,         // the layer of the transform's object
 };
 
 class Transform : public Object
@@ -48,18 +57,21 @@ public:
     {
         localPosition_ = p;
         MarkWorldChanged();
+        Changed(kLocalPoseChanged);
     }
     glm::quat localRotation() const { return localRotation_; }
     void SetLocalRotation(glm::quat q)
     {
         localRotation_ = glm::normalize(q);
         MarkWorldChanged();
+        Changed(kLocalPoseChanged);
     }
     glm::vec3 localScale() const { return localScale_; }
     void SetLocalScale(glm::vec3 s)
     {
         localScale_ = s;
         MarkWorldChanged();
+        Changed(kParentOrScaleChanged | kLocalPoseChanged);
     }
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -100,8 +112,22 @@ public:
     void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
     void LookAt(glm::vec3 worldPoint, glm::vec3 worldUp = glm::vec3(0, 1, 0));
 
+    // A system that keeps something derived from this transform (the physics world: scale, ancestry,
+    // pose relative to a body, layer) asks to hear of these TransformChange bits. The next such change
+    // goes to OnTransformChanged of the scene's systems and ends the request for the bits it names;
+    // the system asks again once it has looked, if it still cares. Transforms nobody watches report
+    // nothing, so moving them costs one test of a byte.
+    void Watch(unsigned changes) { watched_ = static_cast<uint8_t>(watched_ | changes); }
+    unsigned watched() const { return watched_; }
+
 private:
     friend class Scene;
+    friend class GameObject;
+    void Changed(unsigned changes)
+    {
+        if (watched_ & changes) Report(changes);
+    }
+    void Report(unsigned changes);
     void RemoveChild(Transform* child);
     // Marks this world matrix and its whole subtree stale. A stale transform's descendants are
     // always stale too (a matrix is only brought up to date after its parent's), so marking stops
@@ -123,6 +149,7 @@ private:
     // Affine, so its last row (0, 0, 0, 1) is not kept: 48 bytes a transform instead of 64.
     mutable glm::mat4x3 world_{1.0f};
     mutable bool worldDirty_ = true;
+    uint8_t watched_ = 0; // TransformChange bits a system asked for
 };
 
 // Euler angles in degrees (Z, then X, then Y) to a rotation and back; angles come back in [0, 360).

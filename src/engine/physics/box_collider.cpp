@@ -2,6 +2,10 @@
 
 namespace engine {
 
+BoxCollider::BoxCollider(const BoxCollider& other)
+    : ComponentOf<BoxCollider, Collider>(other), center(this, other.center), size(this, other.size)
+{}
+
 ColliderShape BoxCollider::Describe() const
 {
     ColliderShape s;

@@ -6,8 +6,11 @@ namespace engine {
 class BoxCollider : public ComponentOf<BoxCollider, Collider>
 {
 public:
-    glm::vec3 center{0.0f}; // local units
-    glm::vec3 size{1.0f};   // full size, local units
+    Watched<glm::vec3, Collider> center{this, glm::vec3(0.0f)}; // local units
+    Watched<glm::vec3, Collider> size{this, glm::vec3(1.0f)};   // full size, local units
+
+    BoxCollider() = default;
+    BoxCollider(const BoxCollider& other);
 
     ColliderShape Describe() const override;
 };

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+CapsuleCollider::CapsuleCollider(const CapsuleCollider& other)
+    : ComponentOf<CapsuleCollider, Collider>(other), center(this, other.center), radius(this, other.radius),
+      height(this, other.height), direction(this, other.direction)
+{}
+
 ColliderShape CapsuleCollider::Describe() const
 {
     ColliderShape s;

@@ -10,10 +10,13 @@ public:
     static constexpr int kAxisY = 1;
     static constexpr int kAxisZ = 2;
 
-    glm::vec3 center{0.0f}; // local units
-    float radius = 0.5f;    // scaled by the larger of the two axes across the capsule
-    float height = 2.0f;    // end to end including the caps; never less than 2 * radius
-    int direction = kAxisY; // the capsule's long axis
+    Watched<glm::vec3, Collider> center{this, glm::vec3(0.0f)}; // local units
+    Watched<float, Collider> radius{this, 0.5f}; // scaled by the larger of the two axes across the capsule
+    Watched<float, Collider> height{this, 2.0f}; // end to end including the caps; never less than 2 * radius
+    Watched<int, Collider> direction{this, kAxisY}; // the capsule's long axis
+
+    CapsuleCollider() = default;
+    CapsuleCollider(const CapsuleCollider& other);
 
     ColliderShape Describe() const override;
 };

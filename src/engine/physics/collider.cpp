@@ -18,8 +18,13 @@ uint64_t NextSerial()
 Collider::Collider() : serial_(NextSerial()) {}
 
 Collider::Collider(const Collider& other)
-    : Component(other), isTrigger(other.isTrigger), serial_(NextSerial())
+    : Component(other), isTrigger(this, other.isTrigger), serial_(NextSerial())
 {}
+
+void Collider::SettingChanged()
+{
+    if (world_ && record_) world_->SettingChanged(*this);
+}
 
 Collider::~Collider()
 {

@@ -7,7 +7,10 @@
 // when the collider sits on a child), disabled components included as in the engine this game was
 // made for, but not to objects that are inactive or being destroyed. A collider that leaves the
 // world while inside reports its exit at the next step if both objects still exist.
+// Settings are Watched fields: a write with a new value tells the world, which reads it at the next
+// step.
 #include "engine/core/component.h"
+#include "engine/core/watched.h"
 #include "engine/physics/bounds.h"
 
 #include <glm/glm.hpp>
@@ -43,7 +46,7 @@ struct ColliderShape
 class Collider : public Component
 {
 public:
-    bool isTrigger = false;
+    Watched<bool, Collider> isTrigger{this, false};
 
     Collider();
     Collider(const Collider& other);
@@ -63,9 +66,14 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+protected:
+    // A setting that shapes the Bullet side changed: the world looks at this collider next step.
+    void SettingChanged();
+
 private:
     friend class PhysicsWorld;
     friend class PhysicsWorldImpl;
+    template <class, class> friend class Watched;
 
     uint64_t serial_;
     PhysicsWorld* world_ = nullptr;

@@ -96,7 +96,7 @@ void PaintColliders(const Scene& scene, DebugDraw& draw)
     std::array<bool, LayerMask::kLayerCount> solidLayers{}, triggerLayers{};
     for (const auto& go : scene.objects()) {
         if (!go->activeInHierarchy() || go->destroyPending()) continue;
-        const int layer = std::clamp(go->layer, 0, LayerMask::kLayerCount - 1);
+        const int layer = std::clamp(go->layer.get(), 0, LayerMask::kLayerCount - 1);
         for (const auto& component : go->components()) {
             const auto* collider = dynamic_cast<const Collider*>(component.get());
             if (!collider || !collider->isActiveAndEnabled() || collider->destroyPending()) continue;

@@ -18,6 +18,7 @@ void MeshCollider::SetMesh(MeshPtr mesh)
 {
     mesh_ = std::move(mesh);
     revision_ = NextRevision();
+    SettingChanged();
 }
 
 ColliderShape MeshCollider::Describe() const

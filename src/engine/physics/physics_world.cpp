@@ -81,6 +81,12 @@ size_t PhysicsWorld::colliderCount() const { return impl_->colliderCount(); }
 uint64_t PhysicsWorld::stepCount() const { return impl_->stepCount(); }
 
 void PhysicsWorld::OnSceneCleared(Scene&) { impl_->OnSceneCleared(); }
+void PhysicsWorld::OnTransformChanged(Transform& transform, unsigned changes)
+{
+    impl_->OnTransformChanged(transform, changes);
+}
+void PhysicsWorld::SettingChanged(Rigidbody& body) { impl_->SettingChanged(*body.record_); }
+void PhysicsWorld::SettingChanged(Collider& collider) { impl_->SettingChanged(*collider.record_); }
 
 void PhysicsWorld::Register(Rigidbody& body)
 {

@@ -22,6 +22,7 @@ class Collider;
 class PhysicsWorldImpl;
 class Rigidbody;
 class Scene;
+class Transform;
 
 class PhysicsWorld : public SceneSystem
 {
@@ -55,6 +56,7 @@ public:
 
     void OnFixedStep(Scene&) override { Step(); }
     void OnSceneCleared(Scene&) override;
+    void OnTransformChanged(Transform& transform, unsigned changes) override;
 
 private:
     friend class Rigidbody;
@@ -63,6 +65,8 @@ private:
     void Unregister(Rigidbody& body);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    void SettingChanged(Rigidbody& body);
+    void SettingChanged(Collider& collider);
     std::string PainterName() const;
 
     Scene& scene_;

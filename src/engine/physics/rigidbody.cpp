@@ -8,11 +8,17 @@
 namespace engine {
 
 Rigidbody::Rigidbody(const Rigidbody& other)
-    : ComponentOf<Rigidbody>(other), mass(other.mass), drag(other.drag), angularDrag(other.angularDrag),
-      useGravity(other.useGravity), isKinematic(other.isKinematic), freezeRotation(other.freezeRotation),
-      constraints(other.constraints), collisionDetectionMode(other.collisionDetectionMode),
-      crowdUnit(other.crowdUnit), velocity_(other.velocity_), angularVelocity_(other.angularVelocity_)
+    : ComponentOf<Rigidbody>(other), mass(this, other.mass), drag(other.drag), angularDrag(other.angularDrag),
+      useGravity(this, other.useGravity), isKinematic(this, other.isKinematic),
+      freezeRotation(this, other.freezeRotation), constraints(this, other.constraints),
+      collisionDetectionMode(this, other.collisionDetectionMode), crowdUnit(this, other.crowdUnit),
+      velocity_(other.velocity_), angularVelocity_(other.angularVelocity_)
 {}
+
+void Rigidbody::SettingChanged()
+{
+    if (world_ && record_) world_->SettingChanged(*this);
+}
 
 Rigidbody::~Rigidbody()
 {
@@ -22,7 +28,7 @@ Rigidbody::~Rigidbody()
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode)
 {
-    float m = std::max(mass, PhysicsWorld::kMinimumMass);
+    float m = std::max(mass.get(), PhysicsWorld::kMinimumMass);
     switch (mode) {
     case ForceMode::Force:
         pendingAcceleration_ += force / m;

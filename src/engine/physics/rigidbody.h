@@ -1,8 +1,10 @@
 #pragma once
 // A rigid body simulated by the physics world. Colliders on its object and on descendants that have
-// no nearer Rigidbody move with it as one body. Settings are plain fields read before every physics
-// step; velocity is read and written through methods because the step changes it.
+// no nearer Rigidbody move with it as one body. Settings are fields the next physics step reads: the
+// drags every step, the others (Watched) when a write gives them a new value. Velocity is read and
+// written through methods because the step changes it.
 #include "engine/core/component.h"
+#include "engine/core/watched.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -54,21 +56,21 @@ enum class CollisionDetectionMode
 class Rigidbody : public ComponentOf<Rigidbody>
 {
 public:
-    float mass = 1.0f;         // relative units; kept above zero
-    float drag = 0.0f;         // per second: each step velocity *= max(0, 1 - drag * step)
-    float angularDrag = 0.05f; // the same for the angular velocity
-    bool useGravity = true;
+    Watched<float, Rigidbody> mass{this, 1.0f}; // relative units; kept above zero
+    float drag = 0.0f;                          // per second: each step velocity *= max(0, 1 - drag * step)
+    float angularDrag = 0.05f;                  // the same for the angular velocity
+    Watched<bool, Rigidbody> useGravity{this, true};
     // Moved only by code (transform, tweens, MovePosition); pushes dynamic bodies, is not pushed.
-    bool isKinematic = false;
+    Watched<bool, Rigidbody> isKinematic{this, false};
     // The simulation never turns the body (same as all three FreezeRotation constraints).
-    bool freezeRotation = false;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode collisionDetectionMode = CollisionDetectionMode::Discrete;
+    Watched<bool, Rigidbody> freezeRotation{this, false};
+    Watched<RigidbodyConstraints, Rigidbody> constraints{this, RigidbodyConstraints::None};
+    Watched<CollisionDetectionMode, Rigidbody> collisionDetectionMode{this, CollisionDetectionMode::Discrete};
     // One of a crowd (soldiers, enemies): another crowd unit pushes it through the world's crowd
     // solver, which costs a few neighbours per unit however big the crowd, instead of through
     // contacts of the general solver. Walls, props, triggers and queries treat it like any body.
     // Only a body whose one solid collider is a capsule is handled so; others ignore the flag.
-    bool crowdUnit = false;
+    Watched<bool, Rigidbody> crowdUnit{this, false};
 
     Rigidbody() = default;
     Rigidbody(const Rigidbody& other);
@@ -99,6 +101,9 @@ public:
 private:
     friend class PhysicsWorld;
     friend class PhysicsWorldImpl;
+    template <class, class> friend class Watched;
+    // A setting the Bullet body is built from changed: the world looks at this body next step.
+    void SettingChanged();
 
     glm::vec3 velocity_{0.0f};
     glm::vec3 angularVelocity_{0.0f};

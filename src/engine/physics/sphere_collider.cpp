@@ -2,6 +2,10 @@
 
 namespace engine {
 
+SphereCollider::SphereCollider(const SphereCollider& other)
+    : ComponentOf<SphereCollider, Collider>(other), center(this, other.center), radius(this, other.radius)
+{}
+
 ColliderShape SphereCollider::Describe() const
 {
     ColliderShape s;

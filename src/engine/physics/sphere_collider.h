@@ -6,8 +6,11 @@ namespace engine {
 class SphereCollider : public ComponentOf<SphereCollider, Collider>
 {
 public:
-    glm::vec3 center{0.0f}; // local units
-    float radius = 0.5f;    // scaled by the largest axis of the transform's scale
+    Watched<glm::vec3, Collider> center{this, glm::vec3(0.0f)}; // local units
+    Watched<float, Collider> radius{this, 0.5f}; // scaled by the largest axis of the transform's scale
+
+    SphereCollider() = default;
+    SphereCollider(const SphereCollider& other);
 
     ColliderShape Describe() const override;
 };

@@ -45,6 +45,7 @@ struct ColliderRecord
     BodyRecord* body = nullptr;
     bool onBodyObject = false; // on the same scene object as its body
     bool pending = true;       // waiting for (re)build at the next flush
+    bool changed = false;      // reported a change: looked at by the next step's DetectChanges
 
     // Settings the Bullet side was built from.
     ColliderShape shape;
@@ -80,6 +81,7 @@ struct BodyRecord
     uint64_t serial = 0;
     size_t index = 0; // in PhysicsWorldImpl::bodies_
     bool pending = true;
+    bool changed = false; // a setting was written: looked at by the next step's DetectChanges
 
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;

@@ -239,6 +239,7 @@ void PhysicsWorldImpl::Unregister(Rigidbody& rb)
 {
     BodyRecord* body = rb.record_;
     if (!body) return;
+    if (body->changed) std::erase(changedBodies_, body);
     // Its colliders stay where they are until the next flush makes them static or moves them to
     // another body; a dying unit's colliders usually leave right after and are never rebuilt.
     for (auto* list : {&body->solids, &body->triggers})
@@ -283,6 +284,7 @@ void PhysicsWorldImpl::Unregister(Collider& collider)
     // is kept alive with the retired ones.
     Detach(*rec);
     std::erase(pendingColliders_, rec);
+    if (rec->changed) std::erase(changedColliders_, rec);
     if (rec->objectInWorld) Retire(std::move(rec->object));
     rec->object.reset();
     if (rec->btShape) retiredShapes_.push_back(std::move(rec->btShape));
@@ -292,6 +294,59 @@ void PhysicsWorldImpl::Unregister(Collider& collider)
     std::swap(colliders_[i], colliders_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
+}
+
+void PhysicsWorldImpl::SettingChanged(BodyRecord& body)
+{
+    if (body.changed) return;
+    body.changed = true;
+    changedBodies_.push_back(&body);
+}
+
+void PhysicsWorldImpl::SettingChanged(ColliderRecord& rec)
+{
+    if (rec.changed) return;
+    rec.changed = true;
+    changedColliders_.push_back(&rec);
+}
+
+void PhysicsWorldImpl::OnTransformChanged(Transform& transform, unsigned changes)
+{
+    // The request ended with the report; the colliders that depend on it are looked at next step
+    // and ask again.
+    if (changes & (kParentOrScaleChanged | kLocalPoseChanged))
+        NoteChangedBelow(transform);
+    else if (changes & kLayerChanged)
+        NoteChangedOn(transform.gameObject());
+}
+
+void PhysicsWorldImpl::NoteChangedOn(const GameObject& go)
+{
+    for (auto& c : go.components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get()))
+            if (collider->record_ && collider->world_ == &owner_) SettingChanged(*collider->record_);
+}
+
+void PhysicsWorldImpl::NoteChangedBelow(const Transform& t)
+{
+    NoteChangedOn(t.gameObject());
+    // Every built collider that is not already waiting to be looked at keeps its whole ancestry
+    // watched, so a child that is not watched has none of those below it.
+    for (const Transform* child : t.children())
+        if (child->watched() & kParentOrScaleChanged) NoteChangedBelow(*child);
+}
+
+void PhysicsWorldImpl::WatchTransforms(ColliderRecord& rec)
+{
+    Transform& own = rec.collider->transform();
+    own.Watch(kLayerChanged);
+    // Up to the body it rides on: the pose relative to the body; all the way up: scale and ancestry.
+    const Transform* body = rec.body && !rec.onBodyObject ? &rec.body->rigidbody->transform() : nullptr;
+    unsigned changes = body ? kParentOrScaleChanged | kLocalPoseChanged : kParentOrScaleChanged;
+    for (Transform* t = &own; t; t = t->parent()) {
+        if (t == body) changes = kParentOrScaleChanged;
+        t->Watch(changes);
+    }
 }
 
 void PhysicsWorldImpl::MarkPending(ColliderRecord& rec)
@@ -358,6 +413,7 @@ void PhysicsWorldImpl::FlushPending()
         rec.chain = rec.body && !rec.onBodyObject
                         ? LocalChain(rec.collider->transform(), &rec.body->rigidbody->transform())
                         : 0;
+        WatchTransforms(rec);
     }
     for (BodyRecord* body : pendingBodies_) RemoveFromWorld(*body);
     for (ColliderRecord* rec : pendingColliders_) {
@@ -381,7 +437,7 @@ void PhysicsWorldImpl::ReadSettings(ColliderRecord& rec)
     rec.shape = c.Describe();
     rec.scale = c.transform().lossyScale();
     rec.isTrigger = c.isTrigger;
-    rec.layer = std::clamp(c.gameObject().layer, 0, LayerMask::kLayerCount - 1);
+    rec.layer = std::clamp(c.gameObject().layer.get(), 0, LayerMask::kLayerCount - 1);
     rec.ancestry = Ancestry(c.transform());
     rec.tag.layer = rec.layer;
     rec.tag.trigger = rec.isTrigger;
@@ -496,7 +552,7 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
     body.tag.body = &body;
     body.tag.collider = nullptr;
     body.tag.hasShape = !body.solids.empty();
-    body.tag.layer = body.solids.empty() ? std::clamp(rb.gameObject().layer, 0, LayerMask::kLayerCount - 1)
+    body.tag.layer = body.solids.empty() ? std::clamp(rb.gameObject().layer.get(), 0, LayerMask::kLayerCount - 1)
                                          : body.solids[0]->layer;
     // Decided before the body enters the broad phase, which filters its pairs as it goes in.
     body.crowdUnit = rb.crowdUnit;
@@ -547,7 +603,7 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& body)
     const Rigidbody& rb = *body.rigidbody;
     btRigidBody& b = *body.body;
     body.kinematic = rb.isKinematic;
-    body.mass = std::max(rb.mass, PhysicsWorld::kMinimumMass);
+    body.mass = std::max(rb.mass.get(), PhysicsWorld::kMinimumMass);
     body.gravity = rb.useGravity;
     body.constraints = EffectiveConstraints(rb);
     body.detection = rb.collisionDetectionMode;
@@ -646,49 +702,69 @@ void PhysicsWorldImpl::CheckGlobalSettings()
 
 void PhysicsWorldImpl::DetectChanges()
 {
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        PrefetchAhead(colliders_, i);
-        ColliderRecord& rec = *colliders_[i];
-        if (rec.pending) continue;
-        const Collider& c = *rec.collider;
-        ColliderShape shape = c.Describe();
-        glm::vec3 scale = c.transform().lossyScale();
-        int layer = std::clamp(c.gameObject().layer, 0, LayerMask::kLayerCount - 1);
-        bool same = scale == rec.scale && c.isTrigger == rec.isTrigger && layer == rec.layer;
-        if (!(shape == rec.shape) || !same) {
-            ColliderShape withOldMesh = shape;
-            withOldMesh.meshRevision = rec.shape.meshRevision;
-            if (same && withOldMesh == rec.shape && !rec.body && rec.objectInWorld)
-                RefreshMesh(rec);
-            else
-                MarkPending(rec);
-            continue;
+    // Only the records that reported a change since the last step, in the order of the record lists:
+    // rebuilds then reach the Bullet world in the same order whatever order the changes came in.
+    auto byIndex = [](const auto* a, const auto* b) { return a->index < b->index; };
+    if (!changedColliders_.empty()) {
+        checkingColliders_.swap(changedColliders_);
+        std::sort(checkingColliders_.begin(), checkingColliders_.end(), byIndex);
+        for (ColliderRecord* rec : checkingColliders_) {
+            rec->changed = false;
+            CheckCollider(*rec);
         }
-        if (!rec.body) {
-            // Static: a new parent may put it under a body.
-            if (Ancestry(c.transform()) != rec.ancestry) MarkPending(rec);
-        } else if (!rec.onBodyObject) {
-            // On a child of its body: rebuilt when the child moves relative to the body or is moved
-            // elsewhere in the tree.
-            if (LocalChain(c.transform(), &rec.body->rigidbody->transform()) != rec.chain) MarkPending(rec);
-        }
+        checkingColliders_.clear();
     }
-    for (size_t i = 0; i < bodies_.size(); ++i) {
-        PrefetchAhead(bodies_, i);
-        BodyRecord& body = *bodies_[i];
-        if (body.pending || !body.body) continue;
-        const Rigidbody& rb = *body.rigidbody;
-        if (rb.isKinematic != body.kinematic || rb.crowdUnit != body.crowdUnit) {
-            MarkPending(body);
-            continue;
+    if (!changedBodies_.empty()) {
+        checkingBodies_.swap(changedBodies_);
+        std::sort(checkingBodies_.begin(), checkingBodies_.end(), byIndex);
+        for (BodyRecord* body : checkingBodies_) {
+            body->changed = false;
+            CheckBody(*body);
         }
-        if (std::max(rb.mass, PhysicsWorld::kMinimumMass) != body.mass ||
-            EffectiveConstraints(rb) != body.constraints || rb.collisionDetectionMode != body.detection)
-            ApplyBodySettings(body);
-        if (rb.useGravity != body.gravity) {
-            body.gravity = rb.useGravity;
-            body.body->setGravity(body.gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
-        }
+        checkingBodies_.clear();
+    }
+}
+
+void PhysicsWorldImpl::CheckCollider(ColliderRecord& rec)
+{
+    if (rec.pending) return; // the flush reads everything afresh
+    const Collider& c = *rec.collider;
+    ColliderShape shape = c.Describe();
+    glm::vec3 scale = c.transform().lossyScale();
+    int layer = std::clamp(c.gameObject().layer.get(), 0, LayerMask::kLayerCount - 1);
+    bool same = scale == rec.scale && c.isTrigger == rec.isTrigger && layer == rec.layer;
+    if (!(shape == rec.shape) || !same) {
+        ColliderShape withOldMesh = shape;
+        withOldMesh.meshRevision = rec.shape.meshRevision;
+        if (same && withOldMesh == rec.shape && !rec.body && rec.objectInWorld)
+            RefreshMesh(rec);
+        else
+            MarkPending(rec);
+    } else if (!rec.body) {
+        // Static: a new parent may put it under a body.
+        if (Ancestry(c.transform()) != rec.ancestry) MarkPending(rec);
+    } else if (!rec.onBodyObject) {
+        // On a child of its body: rebuilt when the child moves relative to the body or is moved
+        // elsewhere in the tree.
+        if (LocalChain(c.transform(), &rec.body->rigidbody->transform()) != rec.chain) MarkPending(rec);
+    }
+    if (!rec.pending) WatchTransforms(rec);
+}
+
+void PhysicsWorldImpl::CheckBody(BodyRecord& body)
+{
+    if (body.pending || !body.body) return;
+    const Rigidbody& rb = *body.rigidbody;
+    if (rb.isKinematic != body.kinematic || rb.crowdUnit != body.crowdUnit) {
+        MarkPending(body);
+        return;
+    }
+    if (std::max(rb.mass.get(), PhysicsWorld::kMinimumMass) != body.mass ||
+        EffectiveConstraints(rb) != body.constraints || rb.collisionDetectionMode != body.detection)
+        ApplyBodySettings(body);
+    if (rb.useGravity != body.gravity) {
+        body.gravity = rb.useGravity;
+        body.body->setGravity(body.gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
     }
 }
 

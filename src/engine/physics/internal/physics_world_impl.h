@@ -16,8 +16,10 @@
 
 namespace engine {
 
+class GameObject;
 class PhysicsWorld;
 class Scene;
+class Transform;
 
 // Decides which pairs of Bullet objects the broad phase hands to the narrow phase.
 struct PairFilter : btOverlapFilterCallback
@@ -37,6 +39,11 @@ public:
     void Unregister(Rigidbody& rb);
     void Register(Collider& collider);
     void Unregister(Collider& collider);
+    // A setting of the record's component changed, or a transform it depends on reported a change
+    // (OnTransformChanged): the next step looks at the record again.
+    void SettingChanged(BodyRecord& body);
+    void SettingChanged(ColliderRecord& rec);
+    void OnTransformChanged(Transform& transform, unsigned changes);
 
     void Step();
     // Settings and transforms into the world now; a step also gathers its crowd units on the way.
@@ -72,6 +79,12 @@ private:
     void Retire(std::unique_ptr<btCollisionObject> object);
     void RemoveRetired();
     void DetectChanges();
+    void CheckCollider(ColliderRecord& rec);
+    void CheckBody(BodyRecord& body);
+    // Asks the transforms a built collider depends on to report their changes (Transform::Watch).
+    void WatchTransforms(ColliderRecord& rec);
+    void NoteChangedOn(const GameObject& go);
+    void NoteChangedBelow(const Transform& t);
     void PushPoses(bool gatherCrowd);
     void PullPoses();
     void CheckGlobalSettings();
@@ -98,6 +111,11 @@ private:
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<ColliderRecord*> pendingColliders_;
     std::vector<BodyRecord*> pendingBodies_;
+    // Records that reported a change since the last step; the step looks at these and no others.
+    std::vector<ColliderRecord*> changedColliders_;
+    std::vector<BodyRecord*> changedBodies_;
+    std::vector<ColliderRecord*> checkingColliders_;
+    std::vector<BodyRecord*> checkingBodies_;
     // Shapes replaced since the last flush; a body out of the world may still point at them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
