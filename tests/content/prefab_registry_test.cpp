@@ -210,7 +210,8 @@ TEST(PrefabStairs, TenTaggedStepsAtTheLiftHeightsAndTheFinalTrigger)
         const auto* solid = block.GetComponent<engine::BoxCollider>();
         ASSERT_NE(solid, nullptr);
         EXPECT_FALSE(solid->isTrigger);
-        EXPECT_NEAR(solid->center.get().y + solid->size.get().y * 0.5f, 0.0f, 1e-5f) << "the block's top is the tread";
+        EXPECT_NEAR(solid->center.get().y + solid->size.get().y * 0.5f, 0.0f, 1e-5f)
+            << "the block's top is the tread";
         EXPECT_EQ(block.tag, "Untagged") << "only the trigger counts a step";
     }
     const engine::GameObject& top = Named(stairs, "Top");

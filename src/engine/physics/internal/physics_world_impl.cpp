@@ -552,8 +552,9 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
     body.tag.body = &body;
     body.tag.collider = nullptr;
     body.tag.hasShape = !body.solids.empty();
-    body.tag.layer = body.solids.empty() ? std::clamp(rb.gameObject().layer.get(), 0, LayerMask::kLayerCount - 1)
-                                         : body.solids[0]->layer;
+    body.tag.layer = body.solids.empty()
+                         ? std::clamp(rb.gameObject().layer.get(), 0, LayerMask::kLayerCount - 1)
+                         : body.solids[0]->layer;
     // Decided before the body enters the broad phase, which filters its pairs as it goes in.
     body.crowdUnit = rb.crowdUnit;
     body.crowd =
