@@ -70,7 +70,8 @@ struct ColliderRecord
 
     btDbvtNode* leaf = nullptr;
     int leafLayer = -1;
-    int dirtySlot = -1; // position in the query index's list of moved colliders, -1 when placed
+    int dirtySlot = -1;  // position in the query index's list of moved colliders, -1 when placed
+    int staticSlot = -1; // position in the world's list of static colliders, -1 when not one
 };
 
 struct BodyRecord

@@ -285,6 +285,7 @@ void PhysicsWorldImpl::Unregister(Collider& collider)
     Detach(*rec);
     std::erase(pendingColliders_, rec);
     if (rec->changed) std::erase(changedColliders_, rec);
+    SetStatic(*rec, false);
     if (rec->objectInWorld) Retire(std::move(rec->object));
     rec->object.reset();
     if (rec->btShape) retiredShapes_.push_back(std::move(rec->btShape));
@@ -294,6 +295,23 @@ void PhysicsWorldImpl::Unregister(Collider& collider)
     std::swap(colliders_[i], colliders_.back());
     colliders_[i]->index = i;
     colliders_.pop_back();
+    staticsInOrder_ = false;
+}
+
+void PhysicsWorldImpl::SetStatic(ColliderRecord& rec, bool isStatic)
+{
+    if (isStatic == (rec.staticSlot >= 0)) return;
+    if (isStatic) {
+        rec.staticSlot = static_cast<int>(statics_.size());
+        statics_.push_back(&rec);
+    } else {
+        auto slot = static_cast<size_t>(rec.staticSlot);
+        statics_[slot] = statics_.back();
+        statics_[slot]->staticSlot = static_cast<int>(slot);
+        statics_.pop_back();
+        rec.staticSlot = -1;
+    }
+    staticsInOrder_ = false;
 }
 
 void PhysicsWorldImpl::SettingChanged(BodyRecord& body)
@@ -419,6 +437,7 @@ void PhysicsWorldImpl::FlushPending()
     for (ColliderRecord* rec : pendingColliders_) {
         BuildShape(*rec);
         if (!rec->body) BuildStatic(*rec);
+        SetStatic(*rec, !rec->body && rec->objectInWorld);
         rec->pending = false;
     }
     for (BodyRecord* body : pendingBodies_) {
@@ -828,9 +847,15 @@ void PhysicsWorldImpl::PushPoses(bool gatherCrowd)
         if (gatherCrowd && body.crowd) GatherCrowdUnit(body);
     }
     poses.Forget();
-    for (auto& recPtr : colliders_) {
+    // Static colliders in the order of colliders_, as Bullet's broad phase must see their moves.
+    if (!staticsInOrder_) {
+        std::sort(statics_.begin(), statics_.end(),
+                  [](const ColliderRecord* a, const ColliderRecord* b) { return a->index < b->index; });
+        for (size_t k = 0; k < statics_.size(); ++k) statics_[k]->staticSlot = static_cast<int>(k);
+        staticsInOrder_ = true;
+    }
+    for (ColliderRecord* recPtr : statics_) {
         ColliderRecord& rec = *recPtr;
-        if (rec.body || !rec.objectInWorld) continue;
         Pose pose = poses.Read(rec.collider->transform());
         if (pose == rec.lastTransform) continue;
         rec.lastTransform = pose;

@@ -85,6 +85,8 @@ private:
     void WatchTransforms(ColliderRecord& rec);
     void NoteChangedOn(const GameObject& go);
     void NoteChangedBelow(const Transform& t);
+    // Keeps the list of static colliders in the world (no body, own object in the Bullet world).
+    void SetStatic(ColliderRecord& rec, bool isStatic);
     void PushPoses(bool gatherCrowd);
     void PullPoses();
     void CheckGlobalSettings();
@@ -116,6 +118,9 @@ private:
     std::vector<BodyRecord*> changedBodies_;
     std::vector<ColliderRecord*> checkingColliders_;
     std::vector<BodyRecord*> checkingBodies_;
+    // The colliders PushPoses follows by hand, in colliders_ order when staticsInOrder_.
+    std::vector<ColliderRecord*> statics_;
+    bool staticsInOrder_ = true;
     // Shapes replaced since the last flush; a body out of the world may still point at them.
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
     std::vector<std::unique_ptr<btCompoundShape>> retiredCompounds_;
