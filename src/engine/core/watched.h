@@ -26,7 +26,11 @@ public:
         }
         return *this;
     }
-    Watched& operator=(const Watched& other) { return *this = other.value_; }
+    Watched& operator=(const Watched& other)
+    {
+        if (this != &other) *this = other.value_;
+        return *this;
+    }
     template <class U> Watched& operator+=(const U& delta) { return *this = T(value_ + delta); }
     template <class U> Watched& operator-=(const U& delta) { return *this = T(value_ - delta); }
     template <class U> Watched& operator*=(const U& factor) { return *this = T(value_ * factor); }
