@@ -1,6 +1,7 @@
 #include "content/art_cache.h"
 
 #include "content/art_version.h"
+#include "engine/io/kept_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <vector>
 
 namespace {
+
+using engine::ReadFully;
 
 // File layout, little-endian: magic, then the key's length and bytes, width, height, the two sampling
 // flags, the RGBA8 pixels, and a checksum (Checksum) of the header and then of the pixels.
@@ -27,42 +30,9 @@ uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t h = kFnvOffset)
     return h;
 }
 
-// FNV-1a over 8-byte words in four interleaved lanes: a start reads every sprite of a screen through
-// it, and the byte-at-a-time hash (one multiply per byte, each waiting for the last) cost more than
-// reading the files. Each word step is a bijection of its lane, so a change to any one word always
-// changes the result.
-uint64_t Checksum(const uint8_t* data, size_t size, uint64_t seed)
-{
-    uint64_t lane[4] = {seed, seed ^ 0x9e3779b97f4a7c15ull, seed ^ 0xc2b2ae3d27d4eb4full,
-                        seed ^ 0x165667b19e3779f9ull};
-    size_t i = 0;
-    for (; i + 32 <= size; i += 32)
-        for (size_t k = 0; k < 4; ++k) {
-            uint64_t word = 0;
-            std::memcpy(&word, data + i + 8 * k, 8);
-            lane[k] = (lane[k] ^ word) * kFnvPrime;
-        }
-    uint64_t h = Fnv1a(data + i, size - i, lane[0]);
-    for (size_t k = 1; k < 4; ++k) h = (h ^ lane[k]) * kFnvPrime;
-    return Fnv1a(reinterpret_cast<const uint8_t*>(&size), sizeof size, h);
-}
-
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-// Reads exactly `size` bytes, or fails.
-bool ReadFully(int fd, uint8_t* out, size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::read(fd, out, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        out += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
 }
 
 std::vector<uint8_t> Header(const std::string& key, glm::ivec2 size, bool linearFilter, bool repeat)
@@ -121,8 +91,9 @@ bool ReadPixels(MatchingFile& file, glm::ivec2 size, engine::Texture& into)
         return false;
     uint64_t stored = 0;
     for (int i = 0; i < 8; ++i) stored |= static_cast<uint64_t>(sum[i]) << (8 * i);
-    return Checksum(into.pixels.data(), pixelBytes,
-                    Checksum(file.header.data(), file.header.size(), kFnvOffset)) == stored;
+    return engine::KeptChecksum(into.pixels.data(), pixelBytes,
+                                engine::KeptChecksum(file.header.data(), file.header.size(), kFnvOffset)) ==
+           stored;
 }
 
 engine::TexturePtr TextureOf(const std::string& key, glm::ivec2 size, const MatchingFile& file)
@@ -145,14 +116,8 @@ const char* ArtCache::Version() { return "2-" SANDMARCH_ART_VERSION; }
 
 std::string ArtCache::DefaultFolder()
 {
-    std::string base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
-        base = cache;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::string(home) + "/.cache";
-    else
-        return {};
-    return base + "/sandmarch/art-" + Version();
+    const std::string base = engine::KeptFolder();
+    return base.empty() ? base : base + "/art-" + Version();
 }
 
 std::string ArtCache::PathOf(const std::string& key) const
@@ -197,27 +162,12 @@ bool ArtCache::Store(const std::string& key, const engine::Texture& texture) con
     if (folder_.empty() || texture.format != engine::TextureFormat::RGBA8) return false;
     const size_t pixelBytes = static_cast<size_t>(texture.width) * static_cast<size_t>(texture.height) * 4;
     if (texture.width <= 0 || texture.height <= 0 || texture.pixels.size() != pixelBytes) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
-    if (ec) return false;
-
     const std::vector<uint8_t> header =
         Header(key, {texture.width, texture.height}, texture.linearFilter, texture.repeat);
-    const uint64_t h =
-        Checksum(texture.pixels.data(), pixelBytes, Checksum(header.data(), header.size(), kFnvOffset));
+    const uint64_t h = engine::KeptChecksum(texture.pixels.data(), pixelBytes,
+                                            engine::KeptChecksum(header.data(), header.size(), kFnvOffset));
     uint8_t sum[8];
     for (int i = 0; i < 8; ++i) sum[i] = static_cast<uint8_t>(h >> (8 * i));
-
-    // Unique per process, so two games starting at once never write into the same temporary file.
-    const std::string path = PathOf(key);
-    const std::string temp = path + ".tmp" + std::to_string(::getpid());
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
-              std::fwrite(texture.pixels.data(), 1, pixelBytes, f) == pixelBytes &&
-              std::fwrite(sum, 1, sizeof sum, f) == sizeof sum;
-    ok = std::fclose(f) == 0 && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    const std::span<const uint8_t> parts[] = {header, texture.pixels, sum};
+    return engine::WriteWholeFile(PathOf(key), parts);
 }

@@ -1,10 +1,13 @@
 #include "content/sound_library.h"
 
+#include "content/sound_version.h"
 #include "engine/audio/audio_synth.h"
 #include "engine/core/log.h"
+#include "engine/io/kept_file.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <glm/gtc/constants.hpp>
 #include <system_error>
@@ -314,6 +317,65 @@ const std::vector<Recipe>& Recipes()
     return recipes;
 }
 
+// The clips as a start keeps them for the next: per recipe, in order, its name's length and bytes,
+// its frame count and its 16-bit samples. Keyed by the version of the code that synthesises them.
+uint64_t KeptSoundsKey() { return engine::KeptChecksum(SANDMARCH_SOUND_VERSION, engine::kKeptSeed); }
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+std::vector<uint8_t> KeptBytes(const std::vector<Recipe>& recipes,
+                               const std::map<std::string, engine::AudioClipPtr, std::less<>>& clips)
+{
+    std::vector<uint8_t> out;
+    for (const Recipe& r : recipes) {
+        auto found = clips.find(r.name);
+        if (found == clips.end() || !found->second) return {};
+        const std::vector<int16_t>& data = found->second->data();
+        const std::string_view name = r.name;
+        PutU32(out, static_cast<uint32_t>(name.size()));
+        out.insert(out.end(), name.begin(), name.end());
+        PutU32(out, static_cast<uint32_t>(data.size()));
+        const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+        out.insert(out.end(), bytes, bytes + data.size() * sizeof(int16_t));
+    }
+    return out;
+}
+
+// The kept clips, or none at all when the bytes do not hold exactly the recipes' clips.
+std::map<std::string, engine::AudioClipPtr, std::less<>> ClipsFromKept(const std::vector<Recipe>& recipes,
+                                                                       const std::vector<uint8_t>& bytes)
+{
+    std::map<std::string, engine::AudioClipPtr, std::less<>> clips;
+    size_t at = 0;
+    auto u32 = [&](uint32_t& v) {
+        if (bytes.size() - at < 4) return false;
+        v = 0;
+        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
+        at += 4;
+        return true;
+    };
+    for (const Recipe& r : recipes) {
+        uint32_t nameSize = 0, frames = 0;
+        const std::string_view name = r.name;
+        if (!u32(nameSize) || nameSize != name.size() || bytes.size() - at < nameSize ||
+            std::string_view(reinterpret_cast<const char*>(bytes.data() + at), nameSize) != name)
+            return {};
+        at += nameSize;
+        if (!u32(frames) || (bytes.size() - at) / sizeof(int16_t) < frames) return {};
+        std::vector<int16_t> data(frames);
+        std::memcpy(data.data(), bytes.data() + at, frames * sizeof(int16_t));
+        at += frames * sizeof(int16_t);
+        engine::AudioClipPtr clip = engine::AudioClip::FromInt16(r.name, data, 1, kRate);
+        if (!clip) return {};
+        clips.emplace(r.name, std::move(clip));
+    }
+    if (at != bytes.size()) return {};
+    return clips;
+}
+
 } // namespace
 
 SoundLibrary& SoundLibrary::Shared()
@@ -347,12 +409,26 @@ void SoundLibrary::PrepareInBackground()
     // The recipes use nothing shared: each clip is made from its own numbers (its noise has its own
     // seed). The worker gets its own copy of them, so a run that ends before it is done (a window that
     // could not open) never pulls the list away under it.
+    // The clips are kept (engine/io/kept_file.h) and read back on later starts.
+    const std::string folder = engine::KeptFolder();
     try {
-        prepared_ = std::async(std::launch::async, [recipes = Recipes()] {
-            Clips clips;
-            for (const Recipe& r : recipes) clips.emplace(r.name, Finish(r.name, r.make(), r.peak));
-            return clips;
-        });
+        prepared_ =
+            std::async(std::launch::async,
+                       [recipes = Recipes(), kept = folder.empty() ? folder : folder + "/sounds.kept"] {
+                           const uint64_t key = KeptSoundsKey();
+                           if (!kept.empty())
+                               if (std::optional<std::vector<uint8_t>> bytes = engine::ReadKept(kept, key))
+                                   if (Clips clips = ClipsFromKept(recipes, *bytes); !clips.empty())
+                                       return clips;
+                           Clips clips;
+                           for (const Recipe& r : recipes)
+                               clips.emplace(r.name, Finish(r.name, r.make(), r.peak));
+                           // A folder that cannot be written only costs the synthesis next time.
+                           if (!kept.empty())
+                               if (std::vector<uint8_t> bytes = KeptBytes(recipes, clips); !bytes.empty())
+                                   engine::WriteKept(kept, key, bytes);
+                           return clips;
+                       });
     } catch (const std::system_error&) {
         // No thread to spare: Get makes each clip when it is asked for, as without this.
     }

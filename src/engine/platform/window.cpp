@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(SANDMARCH_HAVE_X11)
 #define SANDMARCH_ASK_X11 1
@@ -36,6 +40,53 @@ void FitToDisplay(int& width, int& height)
     height = std::max(1, static_cast<int>(std::floor(static_cast<float>(height) * scale)));
 }
 
+// Loads the GL driver that SDL_CreateWindow is about to load (Mesa's gallium drivers are one shared
+// object under several names, software rendering included), on a worker thread while SDL talks to
+// the X server: relocating it and LLVM under it is most of the window's cost. The loader then finds
+// it loaded. Skipped where the driver would be another (a driver folder of the player's choosing,
+// another vendor's GL), as loading it would only waste the time and memory.
+class DriverPreload
+{
+public:
+    DriverPreload()
+    {
+        const std::string path = MesaDriverPath();
+        if (path.empty()) return;
+        try {
+            worker_ = std::thread([path] { dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL); });
+        } catch (const std::system_error&) {
+            // No thread to spare: SDL loads the driver itself, as it always could.
+        }
+    }
+    // Before the window is made; its loading waits for the worker's anyway.
+    void Finish()
+    {
+        if (worker_.joinable()) worker_.join();
+    }
+    ~DriverPreload() { Finish(); }
+    DriverPreload(const DriverPreload&) = delete;
+    DriverPreload& operator=(const DriverPreload&) = delete;
+
+private:
+    static std::string MesaDriverPath()
+    {
+        for (const char* name : {"LIBGL_DRIVERS_PATH", "LIBGL_DRIVERS_DIR", "__GLX_VENDOR_LIBRARY_NAME",
+                                 "__EGL_VENDOR_LIBRARY_FILENAMES"})
+            if (const char* value = SDL_getenv(name); value && *value) return {};
+        if (::access("/proc/driver/nvidia/version", F_OK) == 0) return {};
+        // Mesa's drivers live in dri/ beside the GL libraries this program is linked with.
+        Dl_info info{};
+        if (!dladdr(reinterpret_cast<void*>(&glGetString), &info) || !info.dli_fname) return {};
+        std::string folder = info.dli_fname;
+        const size_t slash = folder.rfind('/');
+        if (slash == std::string::npos) return {};
+        std::string path = folder.substr(0, slash) + "/dri/swrast_dri.so";
+        return ::access(path.c_str(), R_OK) == 0 ? path : std::string();
+    }
+
+    std::thread worker_;
+};
+
 } // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error)
@@ -49,8 +100,16 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
         error = "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
         return nullptr;
     }
+    // The first subsystem started opens SDL's session-bus library, which needs the loader's lock: it
+    // is started alone, so that the driver's loading does not hold up the video subsystem.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    DriverPreload glDriver;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
         return nullptr;
     }
     // Without a display SDL falls back to its offscreen driver and the game would run unseen. That
@@ -60,7 +119,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     if (driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0) &&
         !(requested && SDL_strcasecmp(requested, driver) == 0)) {
         error = "cannot open a window: no display found (DISPLAY and WAYLAND_DISPLAY are unset)";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_ResetAttributes();
@@ -79,18 +138,19 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::stri
     // A window that starts fullscreen is made so before it appears, so it never flashes at its
     // windowed size.
     flags |= settings.hidden || settings.fullscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    glDriver.Finish();
     SDL_Window* sdlWindow = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                              SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!sdlWindow) {
         error = std::string("cannot open a window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
     if (!context) {
         error = std::string("cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
         SDL_DestroyWindow(sdlWindow);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
@@ -122,7 +182,7 @@ Window::~Window()
 {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool Window::X11Size(glm::ivec2& size) const

@@ -3,6 +3,8 @@
 #include "engine/io/file_reader.h"
 
 #include "engine/core/log.h"
+#include "engine/io/kept_file.h"
+#include "engine/ui/font_version.h"
 #include "engine/ui/utf8.h"
 
 #include <stb/stb_truetype.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <future>
 #include <system_error>
 
@@ -34,6 +37,27 @@ std::vector<int> Codepoints()
                   0x2026, 0x2039, 0x203A, 0x20AC, 0xFFFD})
         cps.push_back(c);
     return cps;
+}
+
+// The kept atlas: the used height, the number of sizes and of codepoints, each size's packed glyphs,
+// then the atlas rows. It is keyed by the font file's bytes and the version of this code, so another
+// font or another way of packing never reads it.
+void PutU32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t GetU32(const uint8_t* in)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
+    return v;
+}
+
+uint64_t KeptAtlasKey(const std::vector<unsigned char>& fontFile)
+{
+    return engine::KeptChecksum(fontFile.data(), fontFile.size(),
+                                engine::KeptChecksum(SANDMARCH_FONT_VERSION, engine::kKeptSeed));
 }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0xA0; }
@@ -150,6 +174,83 @@ struct Font::Impl
     {
         return static_cast<float>(ascent - descent + lineGap) * unitsToEm * px;
     }
+
+    // Rasterises every size into `pixels` and fills `packed` and `atlasHeight`.
+    bool PackAtlas(const std::string& path, int offset, std::vector<uint8_t>& pixels, std::string& error)
+    {
+        pixels.assign(static_cast<size_t>(kAtlasWidth) * kAtlasMaxHeight, 0);
+        stbtt_pack_context pack{};
+        if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasWidth, kAtlasMaxHeight, 0, 1, nullptr)) {
+            error = "font atlas for " + path + " could not be allocated";
+            return false;
+        }
+        // Each size is rasterised at its exact pixel size, so no oversampling is needed.
+        stbtt_PackSetOversampling(&pack, 1, 1);
+        std::vector<stbtt_pack_range> ranges(kAtlasSizes.size());
+        packed.assign(kAtlasSizes.size(), std::vector<stbtt_packedchar>(codepoints.size()));
+        for (size_t i = 0; i < kAtlasSizes.size(); ++i) {
+            ranges[i].font_size = STBTT_POINT_SIZE(static_cast<float>(kAtlasSizes[i]));
+            ranges[i].array_of_unicode_codepoints = codepoints.data();
+            ranges[i].num_chars = static_cast<int>(codepoints.size());
+            ranges[i].chardata_for_range = packed[i].data();
+        }
+        int packedAll =
+            stbtt_PackFontRanges(&pack, data.data(), offset, ranges.data(), static_cast<int>(ranges.size()));
+        stbtt_PackEnd(&pack);
+        if (!packedAll) {
+            error = "font atlas for " + path + " is too small for every size";
+            return false;
+        }
+        int used = 0;
+        for (auto& size : packed)
+            for (auto& g : size) used = std::max(used, static_cast<int>(g.y1));
+        // Keep only the rows in use, rounded up so the texture has a tidy height.
+        atlasHeight = std::min(kAtlasMaxHeight, (used + 1 + 63) / 64 * 64);
+        pixels.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(atlasHeight));
+        return true;
+    }
+
+    size_t PackedBytes() const { return kAtlasSizes.size() * codepoints.size() * sizeof(stbtt_packedchar); }
+
+    // The atlas kept by an earlier run of this code for this font file; false when there is none that
+    // fits (then nothing is changed that PackAtlas does not set again).
+    bool ReadKeptAtlas(const std::string& file, uint64_t key, std::vector<uint8_t>& pixels)
+    {
+        std::optional<std::vector<uint8_t>> kept = engine::ReadKept(file, key);
+        if (!kept || kept->size() < 12) return false;
+        const uint8_t* in = kept->data();
+        const uint32_t height = GetU32(in);
+        if (height == 0 || height > static_cast<uint32_t>(kAtlasMaxHeight) ||
+            GetU32(in + 4) != kAtlasSizes.size() || GetU32(in + 8) != codepoints.size())
+            return false;
+        const size_t pixelBytes = static_cast<size_t>(kAtlasWidth) * height;
+        if (kept->size() != 12 + PackedBytes() + pixelBytes) return false;
+        packed.assign(kAtlasSizes.size(), std::vector<stbtt_packedchar>(codepoints.size()));
+        in += 12;
+        for (auto& size : packed) {
+            std::memcpy(size.data(), in, size.size() * sizeof(stbtt_packedchar));
+            in += size.size() * sizeof(stbtt_packedchar);
+        }
+        atlasHeight = static_cast<int>(height);
+        pixels.assign(in, in + pixelBytes);
+        return true;
+    }
+
+    void WriteKeptAtlas(const std::string& file, uint64_t key, const std::vector<uint8_t>& pixels) const
+    {
+        std::vector<uint8_t> out;
+        out.reserve(12 + PackedBytes() + pixels.size());
+        PutU32(out, static_cast<uint32_t>(atlasHeight));
+        PutU32(out, static_cast<uint32_t>(kAtlasSizes.size()));
+        PutU32(out, static_cast<uint32_t>(codepoints.size()));
+        for (const auto& size : packed) {
+            const auto* bytes = reinterpret_cast<const uint8_t*>(size.data());
+            out.insert(out.end(), bytes, bytes + size.size() * sizeof(stbtt_packedchar));
+        }
+        out.insert(out.end(), pixels.begin(), pixels.end());
+        // A folder that cannot be written only costs the rasterising next time.
+        engine::WriteKept(file, key, out);
+    }
 };
 
 Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -157,7 +258,7 @@ Font::~Font() = default;
 
 std::span<const int> Font::AtlasSizes() { return kAtlasSizes; }
 
-std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error)
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error, const std::string& keptAtlas)
 {
     auto impl = std::make_unique<Impl>();
     FileReadResult file = ReadWholeFile(path, FileLimit::kFont, "a font file");
@@ -192,35 +293,12 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error)
         impl->advances.push_back(advance);
     }
 
-    std::vector<uint8_t> pixels(static_cast<size_t>(kAtlasWidth) * kAtlasMaxHeight);
-    stbtt_pack_context pack{};
-    if (!stbtt_PackBegin(&pack, pixels.data(), kAtlasWidth, kAtlasMaxHeight, 0, 1, nullptr)) {
-        error = "font atlas for " + path + " could not be allocated";
-        return nullptr;
+    std::vector<uint8_t> pixels;
+    const uint64_t keptKey = keptAtlas.empty() ? 0 : KeptAtlasKey(impl->data);
+    if (keptAtlas.empty() || !impl->ReadKeptAtlas(keptAtlas, keptKey, pixels)) {
+        if (!impl->PackAtlas(path, offset, pixels, error)) return nullptr;
+        if (!keptAtlas.empty()) impl->WriteKeptAtlas(keptAtlas, keptKey, pixels);
     }
-    // Each size is rasterised at its exact pixel size, so no oversampling is needed.
-    stbtt_PackSetOversampling(&pack, 1, 1);
-    std::vector<stbtt_pack_range> ranges(kAtlasSizes.size());
-    impl->packed.assign(kAtlasSizes.size(), std::vector<stbtt_packedchar>(impl->codepoints.size()));
-    for (size_t i = 0; i < kAtlasSizes.size(); ++i) {
-        ranges[i].font_size = STBTT_POINT_SIZE(static_cast<float>(kAtlasSizes[i]));
-        ranges[i].array_of_unicode_codepoints = impl->codepoints.data();
-        ranges[i].num_chars = static_cast<int>(impl->codepoints.size());
-        ranges[i].chardata_for_range = impl->packed[i].data();
-    }
-    int packedAll = stbtt_PackFontRanges(&pack, impl->data.data(), offset, ranges.data(),
-                                         static_cast<int>(ranges.size()));
-    stbtt_PackEnd(&pack);
-    if (!packedAll) {
-        error = "font atlas for " + path + " is too small for every size";
-        return nullptr;
-    }
-    int used = 0;
-    for (auto& size : impl->packed)
-        for (auto& g : size) used = std::max(used, static_cast<int>(g.y1));
-    // Keep only the rows in use, rounded up so the texture has a tidy height.
-    impl->atlasHeight = std::min(kAtlasMaxHeight, (used + 1 + 63) / 64 * 64);
-    pixels.resize(static_cast<size_t>(kAtlasWidth) * static_cast<size_t>(impl->atlasHeight));
 
     auto atlas = std::make_shared<Texture>();
     atlas->name = "font atlas";
@@ -248,10 +326,11 @@ struct DefaultFont
     std::unique_ptr<Font> font;
     bool done = false;
 
-    static Loaded LoadNow()
+    // `keptAtlas` empty: the atlas is rasterised, as a test or tool wants it, and not kept.
+    static Loaded LoadNow(const std::string& keptAtlas)
     {
         Loaded loaded;
-        loaded.font = Font::Load(Font::kDefaultPath, loaded.error);
+        loaded.font = Font::Load(Font::kDefaultPath, loaded.error, keptAtlas);
         return loaded;
     }
 };
@@ -271,7 +350,9 @@ void Font::PrepareDefault()
     DefaultFont& slot = TheDefaultFont();
     if (slot.done || slot.loading.valid()) return;
     try {
-        slot.loading = std::async(std::launch::async, &DefaultFont::LoadNow);
+        const std::string folder = KeptFolder();
+        slot.loading = std::async(std::launch::async, &DefaultFont::LoadNow,
+                                  folder.empty() ? folder : folder + "/default-font.atlas");
     } catch (const std::system_error&) {
         // No thread to spare: Default loads it when it is first asked for.
     }
@@ -282,7 +363,7 @@ Font* Font::Default()
     DefaultFont& slot = TheDefaultFont();
     if (!slot.done) {
         slot.done = true;
-        DefaultFont::Loaded loaded = slot.loading.valid() ? slot.loading.get() : DefaultFont::LoadNow();
+        DefaultFont::Loaded loaded = slot.loading.valid() ? slot.loading.get() : DefaultFont::LoadNow({});
         slot.font = std::move(loaded.font);
         if (!slot.font) Log::Error(LogChannel::Ui, loaded.error + "; interface text is not drawn");
     }

@@ -49,12 +49,15 @@ public:
     // The game's font, loaded on first use. Null when the font file cannot be read; the log says so
     // once and text is then not drawn (measurements are zero).
     static Font* Default();
-    // Starts loading the game's font on a worker thread (rasterising its atlas takes a while), so a
-    // start can do it while it waits for its window; Default then waits for it. Only the first call
-    // before Default does anything.
+    // Starts loading the game's font on a worker thread, so a start can do it while it waits for its
+    // window; Default then waits for it. The atlas is kept (engine/io/kept_file.h) and read back on
+    // later starts, as rasterising it takes a while. Only the first call before Default does anything.
     static void PrepareDefault();
     // Loads a TrueType file; on failure returns null and sets `error` to a message naming the file.
-    static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
+    // With `keptAtlas` (a file path) the atlas is read from there when an earlier load of the same
+    // font file by the same code kept it, and kept there otherwise.
+    static std::unique_ptr<Font> Load(const std::string& path, std::string& error,
+                                      const std::string& keptAtlas = {});
     // The em sizes in pixels that the atlas holds. Other sizes are drawn from the next larger one.
     static std::span<const int> AtlasSizes();
 

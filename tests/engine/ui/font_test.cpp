@@ -1,3 +1,4 @@
+#include "engine/io/kept_file.h"
 #include "engine/ui/font.h"
 #include "engine/ui/utf8.h"
 
@@ -124,4 +125,48 @@ TEST(Font, LoadFailuresNameTheFile)
         EXPECT_EQ(Font::Load(c.path, error), nullptr) << c.path;
         EXPECT_EQ(error.rfind(c.expected, 0), 0u) << error;
     }
+}
+
+TEST(Font, KeptAtlasIsReadBackAndADamagedOneIsRasterisedAgain)
+{
+    const std::string kept = ::testing::TempDir() + "font_test_kept.atlas";
+    std::remove(kept.c_str());
+    std::string error;
+    std::unique_ptr<Font> fresh = Font::Load(Font::kDefaultPath, error, kept);
+    ASSERT_NE(fresh, nullptr) << error;
+    const std::vector<uint8_t> pixels = fresh->atlas()->pixels;
+
+    // The file holds the key in its header (after the 8-byte magic); a pixel changed under a sound
+    // checksum shows that a later load takes the kept atlas instead of rasterising.
+    std::ifstream in(kept, std::ios::binary);
+    std::string file{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(file.size(), 16u);
+    uint64_t key = 0;
+    for (int i = 0; i < 8; ++i)
+        key |= static_cast<uint64_t>(static_cast<uint8_t>(file[8 + static_cast<size_t>(i)])) << (8 * i);
+    std::optional<std::vector<uint8_t>> blob = ReadKept(kept, key);
+    ASSERT_TRUE(blob.has_value());
+    (*blob)[blob->size() - 1] ^= 0x5A; // the last atlas texel
+    ASSERT_TRUE(WriteKept(kept, key, *blob));
+    std::unique_ptr<Font> fromKept = Font::Load(Font::kDefaultPath, error, kept);
+    ASSERT_NE(fromKept, nullptr) << error;
+    ASSERT_EQ(fromKept->atlas()->pixels.size(), pixels.size());
+    EXPECT_EQ(fromKept->atlas()->pixels.back(), pixels.back() ^ 0x5A);
+    const Rect box{{0, 0}, {300, 100}};
+    const auto a = fresh->Layout("Kept «À» 123", 30.0f, TextAnchor::MiddleCenter, box);
+    const auto b = fromKept->Layout("Kept «À» 123", 30.0f, TextAnchor::MiddleCenter, box);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].min, b[i].min) << i;
+        EXPECT_EQ(a[i].uvMax, b[i].uvMax) << i;
+    }
+
+    // Damaged: rasterised again, and kept afresh.
+    file[file.size() / 2] ^= 0x01;
+    std::ofstream(kept, std::ios::binary | std::ios::trunc) << file;
+    std::unique_ptr<Font> again = Font::Load(Font::kDefaultPath, error, kept);
+    ASSERT_NE(again, nullptr) << error;
+    EXPECT_EQ(again->atlas()->pixels, pixels);
+    EXPECT_TRUE(ReadKept(kept, key).has_value());
+    std::remove(kept.c_str());
 }
