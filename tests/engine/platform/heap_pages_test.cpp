@@ -34,6 +34,9 @@ std::string FlagsOfMappingHolding(const void* p)
 // The allocator's settings are the whole process's, so the check runs in a child of its own.
 TEST(HeapPages, LargeBlocksComeFromTheHeapMarkedForHugePages)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator refuses the settings (by design: the heap works as before)";
+#endif
     EXPECT_EXIT(
         {
             engine::UseHugePagesForTheHeap();
