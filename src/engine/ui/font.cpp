@@ -39,8 +39,8 @@ std::vector<int> Codepoints()
     return cps;
 }
 
-// The kept atlas: the used height, the number of sizes and of codepoints, each size's packed glyphs,
-// then the atlas rows. It is keyed by the font file's bytes and the version of this code, so another
+// The kept atlas: the atlas rows, each size's packed glyphs, then the used height and the number of
+// sizes and of codepoints. It is keyed by the font file's bytes and the version of this code, so another
 // font or another way of packing never reads it.
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -218,36 +218,38 @@ struct Font::Impl
     {
         std::optional<std::vector<uint8_t>> kept = engine::ReadKept(file, key);
         if (!kept || kept->size() < 12) return false;
-        const uint8_t* in = kept->data();
-        const uint32_t height = GetU32(in);
+        const uint8_t* tail = kept->data() + kept->size() - 12;
+        const uint32_t height = GetU32(tail);
         if (height == 0 || height > static_cast<uint32_t>(kAtlasMaxHeight) ||
-            GetU32(in + 4) != kAtlasSizes.size() || GetU32(in + 8) != codepoints.size())
+            GetU32(tail + 4) != kAtlasSizes.size() || GetU32(tail + 8) != codepoints.size())
             return false;
         const size_t pixelBytes = static_cast<size_t>(kAtlasWidth) * height;
-        if (kept->size() != 12 + PackedBytes() + pixelBytes) return false;
+        if (kept->size() != pixelBytes + PackedBytes() + 12) return false;
         packed.assign(kAtlasSizes.size(), std::vector<stbtt_packedchar>(codepoints.size()));
-        in += 12;
+        const uint8_t* in = kept->data() + pixelBytes;
         for (auto& size : packed) {
             std::memcpy(size.data(), in, size.size() * sizeof(stbtt_packedchar));
             in += size.size() * sizeof(stbtt_packedchar);
         }
         atlasHeight = static_cast<int>(height);
-        pixels.assign(in, in + pixelBytes);
+        // The rows lead, so the bytes read become the atlas without a copy.
+        kept->resize(pixelBytes);
+        pixels = std::move(*kept);
         return true;
     }
 
     void WriteKeptAtlas(const std::string& file, uint64_t key, const std::vector<uint8_t>& pixels) const
     {
         std::vector<uint8_t> out;
-        out.reserve(12 + PackedBytes() + pixels.size());
-        PutU32(out, static_cast<uint32_t>(atlasHeight));
-        PutU32(out, static_cast<uint32_t>(kAtlasSizes.size()));
-        PutU32(out, static_cast<uint32_t>(codepoints.size()));
+        out.reserve(pixels.size() + PackedBytes() + 12);
+        out.insert(out.end(), pixels.begin(), pixels.end());
         for (const auto& size : packed) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(size.data());
             out.insert(out.end(), bytes, bytes + size.size() * sizeof(stbtt_packedchar));
         }
-        out.insert(out.end(), pixels.begin(), pixels.end());
+        PutU32(out, static_cast<uint32_t>(atlasHeight));
+        PutU32(out, static_cast<uint32_t>(kAtlasSizes.size()));
+        PutU32(out, static_cast<uint32_t>(codepoints.size()));
         // A folder that cannot be written only costs the rasterising next time.
         engine::WriteKept(file, key, out);
     }

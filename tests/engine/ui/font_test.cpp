@@ -146,12 +146,12 @@ TEST(Font, KeptAtlasIsReadBackAndADamagedOneIsRasterisedAgain)
         key |= static_cast<uint64_t>(static_cast<uint8_t>(file[8 + static_cast<size_t>(i)])) << (8 * i);
     std::optional<std::vector<uint8_t>> blob = ReadKept(kept, key);
     ASSERT_TRUE(blob.has_value());
-    (*blob)[blob->size() - 1] ^= 0x5A; // the last atlas texel
+    (*blob)[0] ^= 0x5A; // the first atlas texel
     ASSERT_TRUE(WriteKept(kept, key, *blob));
     std::unique_ptr<Font> fromKept = Font::Load(Font::kDefaultPath, error, kept);
     ASSERT_NE(fromKept, nullptr) << error;
     ASSERT_EQ(fromKept->atlas()->pixels.size(), pixels.size());
-    EXPECT_EQ(fromKept->atlas()->pixels.back(), pixels.back() ^ 0x5A);
+    EXPECT_EQ(fromKept->atlas()->pixels.front(), pixels.front() ^ 0x5A);
     const Rect box{{0, 0}, {300, 100}};
     const auto a = fresh->Layout("Kept «À» 123", 30.0f, TextAnchor::MiddleCenter, box);
     const auto b = fromKept->Layout("Kept «À» 123", 30.0f, TextAnchor::MiddleCenter, box);
