@@ -309,6 +309,7 @@ int Play(const AppOptions& o, Display& display, std::unique_ptr<engine::InputBac
 int RunApp(const AppOptions& o)
 {
     using namespace engine;
+    if (!o.headless) Window::PreferDriverThread(); // while this is the only thread
     if (!o.levelsDir.empty()) LevelLoader::SetFolder(o.levelsDir);
     if (int code = OpenLogFile(o)) return code;
     std::vector<ScriptedEvent> script;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <dlfcn.h>
 #include <system_error>
 #include <thread>
@@ -88,6 +89,8 @@ private:
 };
 
 } // namespace
+
+void Window::PreferDriverThread() { setenv("mesa_glthread", "true", 0); }
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error)
 {

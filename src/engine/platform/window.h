@@ -28,6 +28,13 @@ struct WindowSettings
 class Window
 {
 public:
+    // Asks the GL driver to run GL calls on a thread of its own where it can (Mesa's GL thread):
+    // the game's thread then queues a frame's calls and goes on, while the driver's own work on them
+    // (a software driver transforms and sets up every triangle there) is done beside it. A choice
+    // the player made in the environment (mesa_glthread) stands. Call it before the first window
+    // opens and before other threads start: it sets an environment variable.
+    static void PreferDriverThread();
+
     // Opens the window and makes its GL context current. Null with `error` set (one sentence naming
     // what failed) when there is no display or no GL ES 3 context.
     static std::unique_ptr<Window> Create(const WindowSettings& settings, std::string& error);

@@ -14,6 +14,22 @@ namespace {
 
 constexpr int kSweepInterval = 300; // frames between releases of GL objects whose data died
 
+// Buffers are filled in pieces of at most this many bytes. A driver that runs GL calls on a thread
+// of its own (Mesa's GL thread) copies a small update into its queue and goes on, but waits for
+// everything queued before a large one to be done: the game's thread would wait for the driver to
+// finish the frame's 3D view before its interface could be drawn.
+constexpr GLsizeiptr kUploadPiece = 4096;
+
+// Gives the buffer bound to `target` `bytes` bytes of new storage (the old storage goes to the
+// driver, which may still be reading it) and fills it from `data`.
+void FillBuffer(GLenum target, GLsizeiptr bytes, const void* data, GLenum usage)
+{
+    glBufferData(target, bytes, nullptr, usage);
+    const auto* from = static_cast<const uint8_t*>(data);
+    for (GLsizeiptr at = 0; at < bytes; at += kUploadPiece)
+        glBufferSubData(target, at, std::min(kUploadPiece, bytes - at), from + at);
+}
+
 // The mesh shaders are compiled once per kind of material in use (see MeshVariant): a software
 // rasteriser runs every instruction and every branch of a fragment shader for every pixel, so each
 // variant carries only what its material needs. Above all, only transparent variants may discard:
@@ -454,11 +470,11 @@ struct GlesRenderBackend::Impl
                              " triangles name vertices it does not have; they are not drawn");
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                     vertices.data(), GL_STATIC_DRAW);
+        FillBuffer(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                   vertices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
+        FillBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                   indices.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
         m.indexCount = static_cast<GLsizei>(indices.size());
         return m.indexCount > 0 ? &m : nullptr;
@@ -563,6 +579,8 @@ void GlesRenderBackend::BeginFrame(glm::ivec2 size, glm::vec4 clearColor)
     if (impl_->framePending) {
         impl_->framePending = false;
         impl_->present();
+        // The driver has done all of that frame's work now: asking for its errors costs no wait.
+        impl_->CheckErrors();
     }
     impl_->frameSize = glm::max(size, glm::ivec2(1));
     glViewport(0, 0, impl_->frameSize.x, impl_->frameSize.y);
@@ -596,11 +614,17 @@ void GlesRenderBackend::DrawView(const RenderView& view)
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
+    // Meshes and textures that are new or changed are uploaded before anything is drawn, so that a
+    // large upload never waits for draws queued before it.
+    for (const DrawBatch& batch : view.batches) {
+        if (!batch.mesh || !batch.material || batch.instanceCount == 0) continue;
+        g.Upload(batch.mesh);
+        if (batch.material->texture) g.TextureOf(batch.material->texture);
+    }
     // Stream every instance of the view once; batches point into it.
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(view.instances.size() * sizeof(InstanceData));
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, view.instances.data());
+    FillBuffer(GL_ARRAY_BUFFER, bytes, view.instances.data(), GL_STREAM_DRAW);
 
     ++g.viewSerial;
     Impl::MeshProgram* current = nullptr;
@@ -658,7 +682,6 @@ void GlesRenderBackend::DrawView(const RenderView& view)
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, g.frameSize.x, g.frameSize.y);
-    g.CheckErrors();
 }
 
 void GlesRenderBackend::DrawUi(const UiPass& pass)
@@ -688,11 +711,12 @@ void GlesRenderBackend::DrawUi(const UiPass& pass)
     glm::vec2 screen(g.frameSize);
     glUniform2fv(g.ui.screenSize, 1, &screen[0]);
     glUniform1i(g.ui.texture, 0);
+    for (const UiBatch& batch : pass.batches)
+        if (batch.texture) g.TextureOf(batch.texture); // uploads first, as for the 3D view
     glBindVertexArray(g.uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, g.uiVbo);
     const GLsizeiptr bytes = static_cast<GLsizeiptr>(pass.vertices.size() * sizeof(UiVertex));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, pass.vertices.data());
+    FillBuffer(GL_ARRAY_BUFFER, bytes, pass.vertices.data(), GL_STREAM_DRAW);
     for (const UiBatch& batch : pass.batches) {
         if (batch.scissor.z >= 0) {
             glEnable(GL_SCISSOR_TEST);
@@ -708,7 +732,6 @@ void GlesRenderBackend::DrawUi(const UiPass& pass)
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    g.CheckErrors();
 }
 
 bool GlesRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size)
@@ -731,9 +754,12 @@ bool GlesRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, glm::ivec2& size)
 void GlesRenderBackend::EndFrame()
 {
     if (impl_->present) {
-        // Starts the driver on the frame now; it is shown when the next one begins.
+        // Starts the driver on the frame now; it is shown when the next one begins, and its errors
+        // are asked for then.
         glFlush();
         impl_->framePending = true;
+    } else {
+        impl_->CheckErrors();
     }
     if (++impl_->frame % kSweepInterval == 0) impl_->Sweep();
 }

@@ -107,9 +107,11 @@ void Renderer::RenderFrame(Scene& scene)
     builder_.NextFrame();
     const glm::ivec2 size(Screen::width(), Screen::height());
     Camera* main = Camera::main();
+    // The main view is built before the frame begins: beginning shows the frame before, which may
+    // wait for the driver to finish drawing it, and the building needs no driver.
+    if (main) builder_.Build(scene, *main, {0, 0, size.x, size.y}, view_, stats_);
     backend_->BeginFrame(size, main ? main->backgroundColor : glm::vec4(0, 0, 0, 1));
     if (main) {
-        builder_.Build(scene, *main, {0, 0, size.x, size.y}, view_, stats_);
         view_.clearColor = false; // BeginFrame cleared to this camera's background
         backend_->DrawView(view_);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/screen.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
+#include "engine/render/draw_list_2d.h"
 #include "engine/render/gles_render_backend.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
@@ -314,4 +315,75 @@ TEST(GlesRender, DrawCallsAreTheSameForTenAndTwoThousandFigures)
     }
     EXPECT_EQ(stats[0].meshDrawCalls, stats[1].meshDrawCalls);
     EXPECT_GT(stats[1].triangles, stats[0].triangles * 20);
+}
+
+// The view's instances and the interface's vertices reach the driver in pieces (see FillBuffer):
+// hundreds of quads of each, more than one piece of either, must all show where they were put. The
+// driver runs on a thread of its own, as the game asks it to.
+TEST(GlesRender, EveryInstanceAndInterfaceQuadShowsWhenThereAreHundreds)
+{
+    const char* before = std::getenv("mesa_glthread");
+    const std::string saved = before ? before : "";
+    setenv("mesa_glthread", "true", 1);
+    struct Restore
+    {
+        bool had;
+        std::string value;
+        ~Restore()
+        {
+            if (had) setenv("mesa_glthread", value.c_str(), 1);
+            else unsetenv("mesa_glthread");
+            DrawList2D::Frame().Clear();
+        }
+    } restore{before != nullptr, saved};
+
+    GlFixture f;
+    OPEN_OR_SKIP(f);
+    GameObject& cameraObject = f.scene.CreateGameObject("Camera");
+    cameraObject.tag = "MainCamera";
+    cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+
+    auto green = std::make_shared<Material>();
+    green->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    green->lit = false;
+    MeshPtr quad = Primitives::Quad({0.15f, 0.15f});
+    std::vector<glm::vec3> squares;
+    for (int row = 0; row < 15; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            glm::vec3 at(-2.375f + 0.25f * static_cast<float>(column), 0.5f + 0.25f * static_cast<float>(row), 0.0f);
+            squares.push_back(at);
+            GameObject& go = f.scene.CreateGameObject("Square");
+            go.transform().SetPosition(at);
+            go.AddComponent<MeshFilter>().mesh = quad;
+            auto& renderer = go.AddComponent<MeshRenderer>();
+            renderer.material = green;
+            renderer.castShadow = false;
+        }
+    }
+    std::vector<glm::vec2> boxes;
+    for (int row = 0; row < 10; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            glm::vec2 lo(20.0f + 25.0f * static_cast<float>(column), 60.0f + 25.0f * static_cast<float>(row));
+            boxes.push_back(lo + glm::vec2(6.0f));
+            Quad2D q;
+            q.corners[0] = lo, q.corners[1] = lo + glm::vec2(12, 0), q.corners[2] = lo + glm::vec2(12, 12),
+            q.corners[3] = lo + glm::vec2(0, 12);
+            q.color = {1.0f, 0.0f, 0.0f, 1.0f};
+            DrawList2D::Frame().items.push_back(q);
+        }
+    }
+    f.Frames(2);
+    EXPECT_EQ(f.renderer->stats().instances, 300);
+    Image image;
+    ASSERT_TRUE(f.gl->ReadPixels(image.rgba, image.size));
+    int missing = 0;
+    for (glm::vec3 at : squares) missing += image.At(camera.WorldToScreenPoint(at)).g < 0.9f ? 1 : 0;
+    EXPECT_EQ(missing, 0) << "of " << squares.size() << " squares";
+    missing = 0;
+    for (glm::vec2 at : boxes) missing += image.At(at).r < 0.9f ? 1 : 0;
+    EXPECT_EQ(missing, 0) << "of " << boxes.size() << " interface quads";
+    // And where nothing was put, nothing shows.
+    ExpectColor(image.At({8, 30}), glm::vec3(0.0f), 0.01f, "background");
 }
