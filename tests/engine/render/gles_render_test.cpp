@@ -331,8 +331,10 @@ TEST(GlesRender, EveryInstanceAndInterfaceQuadShowsWhenThereAreHundreds)
         std::string value;
         ~Restore()
         {
-            if (had) setenv("mesa_glthread", value.c_str(), 1);
-            else unsetenv("mesa_glthread");
+            if (had)
+                setenv("mesa_glthread", value.c_str(), 1);
+            else
+                unsetenv("mesa_glthread");
             DrawList2D::Frame().Clear();
         }
     } restore{before != nullptr, saved};
@@ -352,7 +354,8 @@ TEST(GlesRender, EveryInstanceAndInterfaceQuadShowsWhenThereAreHundreds)
     std::vector<glm::vec3> squares;
     for (int row = 0; row < 15; ++row) {
         for (int column = 0; column < 20; ++column) {
-            glm::vec3 at(-2.375f + 0.25f * static_cast<float>(column), 0.5f + 0.25f * static_cast<float>(row), 0.0f);
+            glm::vec3 at(-2.375f + 0.25f * static_cast<float>(column), 0.5f + 0.25f * static_cast<float>(row),
+                         0.0f);
             squares.push_back(at);
             GameObject& go = f.scene.CreateGameObject("Square");
             go.transform().SetPosition(at);
