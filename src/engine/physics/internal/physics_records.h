@@ -22,7 +22,8 @@ namespace engine {
 struct BodyRecord;
 struct ColliderRecord;
 
-// Read by the broad-phase filter and the trigger scan from a Bullet object's user pointer.
+// Read by the trigger scan and the crowd's wall search from a Bullet object's user pointer. The
+// broad-phase filter reads a copy of the bits it needs stamped on the Bullet object itself.
 struct ObjectTag
 {
     BodyRecord* body = nullptr;         // the body this object is or follows; null for static colliders
@@ -74,38 +75,47 @@ struct ColliderRecord
     int staticSlot = -1; // position in the world's list of static colliders, -1 when not one
 };
 
-struct BodyRecord
+// Every step walks all bodies several times (poses in with the crowd units, crowd units out, poses
+// out, walls), and in a crowd of thousands each record touched is a cache miss of its own. So each
+// walk finds what it needs in one or two cache lines: the first is read by all of them, the second
+// by the crowd units' walks, the third by the poses out; the rest sits behind.
+struct alignas(64) BodyRecord
 {
-    ObjectTag tag;
     Rigidbody* rigidbody = nullptr;
+    std::unique_ptr<btRigidBody> body;
+    Pose lastTransform; // the transform's world pose last exchanged with the body
+    bool inWorld = false;
+    bool pending = true;
+    bool kinematic = false; // as applied to the Bullet body, like the settings further down
+    bool gravity = true;
+    bool crowdUnit = false; // as asked by the Rigidbody when built
+    // Crowd units: handled by the crowd solver (crowdUnit and one upright capsule).
+    bool crowd = false;
+    bool hasTriggers = false; // !triggers.empty()
+    uint8_t unitAxis = 1;     // of a crowd unit's capsule: 0, 1, 2 for X, Y, Z
+    int stillSteps = 0;
+    int wallCount = 0;
+    float mass = 1.0f;
+
+    ObjectTag tag;
+    glm::vec2 walls[CrowdSolver::kMaxWalls] = {}; // static surfaces touched in the last step
+    // A crowd unit's capsule as the crowd solver sees it, taken from its collider when built.
+    float unitRadius = 0.0f;
+    float unitHalfSegment = 0.0f;
+    uint64_t unitId = 0;
+
+    Pose bodyFromObject; // the Bullet body's frame relative to the scene object's transform
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    std::vector<ColliderRecord*> solids; // by serial; compound child i is solids[i]
+    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
+
+    std::vector<ColliderRecord*> triggers; // by serial
     Handle handle;
     uint64_t serial = 0;
     size_t index = 0; // in PhysicsWorldImpl::bodies_
-    bool pending = true;
+    int filterId = 0; // stamped on its Bullet objects for the pair filter; never 0
     bool changed = false; // a setting was written: looked at by the next step's DetectChanges
-
-    std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
-    bool inWorld = false;
-    std::vector<ColliderRecord*> solids;   // by serial; compound child i is solids[i]
-    std::vector<ColliderRecord*> triggers; // by serial
-
-    Pose bodyFromObject; // the Bullet body's frame relative to the scene object's transform
-    Pose lastTransform;  // the transform's world pose last exchanged with the body
-
-    // Settings applied to the Bullet body.
-    float mass = 1.0f;
-    bool kinematic = false;
-    bool gravity = true;
-    RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    CollisionDetectionMode detection = CollisionDetectionMode::Discrete;
-    bool crowdUnit = false; // as asked by the Rigidbody when built
-
-    // Crowd units: handled by the crowd solver (crowdUnit and one upright capsule).
-    bool crowd = false;
-    int stillSteps = 0;
-    glm::vec2 walls[CrowdSolver::kMaxWalls] = {}; // static surfaces touched in the last step
-    int wallCount = 0;
 };
 
 } // namespace engine

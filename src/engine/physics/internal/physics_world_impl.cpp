@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -125,22 +126,46 @@ std::string ObjectName(const Collider& c) { return "'" + c.gameObject().name + "
 int Group(int layer) { return static_cast<int>(1u << layer); }
 int Mask(int layer) { return static_cast<int>(Physics::CollisionMask(layer)); }
 
+// What the pair filter needs of an object's tag, kept on the Bullet object itself (user index 3;
+// user index 2 holds the body's filter id, 0 for none). Unstamped objects have -1 there.
+constexpr int kFilterSolid = 1 << 0; // has a shape that takes part in contacts or trigger overlaps
+constexpr int kFilterTrigger = 1 << 1;
+constexpr int kFilterDynamic = 1 << 2;
+constexpr int kFilterCrowd = 1 << 3;
+constexpr int kFilterOfBody = 1 << 4; // is or follows a rigid body
+constexpr int kFilterLayerShift = 8;
+
+// Called whenever an object goes into the Bullet world, and when its tag changes while it is there.
+void StampFilter(btCollisionObject& object, const ObjectTag& tag)
+{
+    int bits = tag.layer << kFilterLayerShift;
+    if (tag.hasShape) bits |= kFilterSolid;
+    if (tag.trigger) bits |= kFilterTrigger;
+    if (tag.dynamic) bits |= kFilterDynamic;
+    if (tag.crowd) bits |= kFilterCrowd;
+    if (tag.body) bits |= kFilterOfBody;
+    object.setUserIndex3(bits);
+    object.setUserIndex2(tag.body ? tag.body->filterId : 0);
+}
+
 } // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
 {
-    auto* o0 = static_cast<btCollisionObject*>(proxy0->m_clientObject);
-    auto* o1 = static_cast<btCollisionObject*>(proxy1->m_clientObject);
-    auto* a = static_cast<const ObjectTag*>(o0->getUserPointer());
-    auto* b = static_cast<const ObjectTag*>(o1->getUserPointer());
-    if (!a || !b || !a->hasShape || !b->hasShape) return false;
-    if (a->body && a->body == b->body) return false;
-    if (!(Physics::CollisionMask(a->layer) & (1u << b->layer))) return false;
+    // Only the two words stamped on each Bullet object are read: the broad phase asks about pairs of
+    // objects scattered over the whole crowd, and the records behind them would be two more misses.
+    auto* o0 = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    const int a = o0->getUserIndex3(), b = o1->getUserIndex3();
+    if (!(a & b & kFilterSolid) || a < 0 || b < 0) return false;
+    const int bodyA = o0->getUserIndex2();
+    if (bodyA != 0 && bodyA == o1->getUserIndex2()) return false;
+    if (!(Physics::CollisionMask(a >> kFilterLayerShift) & (1u << (b >> kFilterLayerShift)))) return false;
     // Unit against unit is the crowd solver's (a unit's trigger colliders have objects of their own).
-    if (a->crowd && b->crowd) return false;
+    if (a & b & kFilterCrowd) return false;
     // Trigger reports need a rigid body on one side; contacts need a simulated body on one side.
-    if (a->trigger || b->trigger) return a->body || b->body;
-    return a->dynamic || b->dynamic;
+    if ((a | b) & kFilterTrigger) return ((a | b) & kFilterOfBody) != 0;
+    return ((a | b) & kFilterDynamic) != 0;
 }
 
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld& owner)
@@ -187,6 +212,7 @@ void PhysicsWorldImpl::Retire(std::unique_ptr<btCollisionObject> object)
 {
     if (!object) return;
     object->setUserPointer(nullptr); // the filter and the trigger scan skip it from now on
+    object->setUserIndex3(0);
     object->setUserIndex(kRetiredMark);
     retiredObjects_.push_back(std::move(object));
 }
@@ -224,6 +250,9 @@ void PhysicsWorldImpl::Register(Rigidbody& rb)
     rec->handle = rb.handle();
     rec->index = bodies_.size();
     rec->pending = false;
+    // Unique among the bodies in the world (it would take 2^31 registrations to come round again).
+    nextFilterId_ = nextFilterId_ == std::numeric_limits<int>::max() ? 1 : nextFilterId_ + 1;
+    rec->filterId = nextFilterId_;
     rb.record_ = rec.get();
     BodyRecord& body = *rec;
     bodies_.push_back(std::move(rec));
@@ -246,6 +275,7 @@ void PhysicsWorldImpl::Unregister(Rigidbody& rb)
         for (ColliderRecord* c : *list) {
             c->body = nullptr;
             c->tag.body = nullptr;
+            if (c->objectInWorld) StampFilter(*c->object, c->tag);
             MarkPending(*c);
         }
     if (body->inWorld) Retire(std::move(body->body));
@@ -396,6 +426,7 @@ void PhysicsWorldImpl::Attach(ColliderRecord& rec, BodyRecord* body)
     rec.tag.body = body;
     if (!body) return;
     InsertBySerial(rec.isTrigger ? body->triggers : body->solids, &rec);
+    body->hasTriggers = !body->triggers.empty();
     MarkPending(*body);
 }
 
@@ -404,6 +435,7 @@ void PhysicsWorldImpl::Detach(ColliderRecord& rec)
     if (!rec.body) return;
     std::erase(rec.body->solids, &rec);
     std::erase(rec.body->triggers, &rec);
+    rec.body->hasTriggers = !rec.body->triggers.empty();
     MarkPending(*rec.body);
     rec.body = nullptr;
     rec.tag.body = nullptr;
@@ -530,6 +562,7 @@ void PhysicsWorldImpl::BuildStatic(ColliderRecord& rec)
     if (rec.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     rec.object->setCollisionFlags(flags);
     rec.object->setWorldTransform(ToBt(rec.world));
+    StampFilter(*rec.object, rec.tag);
     world_.addCollisionObject(rec.object.get(), Group(rec.layer), Mask(rec.layer));
     rec.object->forceActivationState(ISLAND_SLEEPING);
     rec.objectInWorld = true;
@@ -579,6 +612,13 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
     body.crowd =
         rb.crowdUnit && body.solids.size() == 1 && body.solids[0]->query.kind == ColliderShape::Kind::Capsule;
     body.tag.crowd = body.crowd;
+    if (body.crowd) {
+        const ColliderRecord& capsule = *body.solids[0];
+        body.unitId = capsule.serial + 1;
+        body.unitRadius = capsule.query.radius;
+        body.unitHalfSegment = capsule.query.halfSegment;
+        body.unitAxis = static_cast<uint8_t>(capsule.query.axis);
+    }
     body.wallCount = 0;
     body.stillSteps = 0;
     ApplyBodySettings(body);
@@ -597,6 +637,7 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
     body.body->setInterpolationLinearVelocity(body.body->getLinearVelocity());
     body.body->setInterpolationAngularVelocity(body.body->getAngularVelocity());
     body.body->setFlags(body.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    StampFilter(*body.body, body.tag);
     world_.addRigidBody(body.body.get(), Group(body.tag.layer), Mask(body.tag.layer));
     body.body->setGravity(body.gravity ? ToBt(gravity_) : btVector3(0, 0, 0));
     // Crowd units never sleep: a sleeping body would skip its contacts and triggers.
@@ -610,6 +651,7 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& body)
         c->bodyToCollider = body.bodyFromObject.Inverse() * c->attachFrame;
         c->world = bodyWorld * c->bodyToCollider;
         c->object->setWorldTransform(ToBt(c->world));
+        StampFilter(*c->object, c->tag);
         world_.addCollisionObject(c->object.get(), Group(c->layer), Mask(c->layer));
         c->object->forceActivationState(DISABLE_DEACTIVATION);
         c->objectInWorld = true;
@@ -628,6 +670,7 @@ void PhysicsWorldImpl::ApplyBodySettings(BodyRecord& body)
     body.constraints = EffectiveConstraints(rb);
     body.detection = rb.collisionDetectionMode;
     body.tag.dynamic = !body.kinematic;
+    StampFilter(b, body.tag);
 
     int flags = b.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -883,6 +926,7 @@ void PhysicsWorldImpl::PullPoses()
         rb.velocity_ = ToGlm(b.getLinearVelocity());
         rb.angularVelocity_ = ToGlm(b.getAngularVelocity());
         for (ColliderRecord* c : body.solids) queries_.MarkMoved(*c);
+        if (!body.hasTriggers) continue;
         for (ColliderRecord* c : body.triggers) {
             // Trigger objects ride along by hand; Bullet reads them at the start of the next step.
             c->world = bodyWorld * c->bodyToCollider;
@@ -903,17 +947,16 @@ void PhysicsWorldImpl::SyncTransforms(bool gatherCrowd)
 void PhysicsWorldImpl::GatherCrowdUnit(BodyRecord& body)
 {
     const btRigidBody& b = *body.body;
-    const ColliderRecord& capsule = *body.solids[0];
     const btTransform& t = b.getWorldTransform();
     // The body's frame is the capsule's; a tilted capsule is seen as its upright bounding disc.
-    btVector3 axis = t.getBasis().getColumn(capsule.query.axis);
+    btVector3 axis = t.getBasis().getColumn(body.unitAxis);
     float across = std::sqrt(axis.x() * axis.x() + axis.z() * axis.z());
     CrowdSolver::Unit u;
-    u.id = capsule.serial + 1;
+    u.id = body.unitId;
     u.position = ToGlm(t.getOrigin());
     u.velocity = {b.getLinearVelocity().x(), b.getLinearVelocity().z()};
-    u.radius = capsule.query.radius + capsule.query.halfSegment * across;
-    u.halfHeight = capsule.query.radius + capsule.query.halfSegment * std::abs(axis.y());
+    u.radius = body.unitRadius + body.unitHalfSegment * across;
+    u.halfHeight = body.unitRadius + body.unitHalfSegment * std::abs(axis.y());
     if (!body.kinematic)
         u.inverseMass = glm::vec2(b.getLinearFactor().x(), b.getLinearFactor().z()) / body.mass;
     u.layerBit = 1u << body.tag.layer;
@@ -941,6 +984,7 @@ void PhysicsWorldImpl::SolveCrowd()
         t.setOrigin(t.getOrigin() + btVector3(u.shift.x, 0.0f, u.shift.y));
         b.setWorldTransform(t);
         b.setInterpolationWorldTransform(t);
+        if (!body.hasTriggers) continue;
         for (ColliderRecord* c : body.triggers) {
             c->world = ToPose(t) * c->bodyToCollider;
             c->object->setWorldTransform(ToBt(c->world));

@@ -135,6 +135,7 @@ private:
     glm::vec3 gravity_;
     uint64_t settingsVersion_;
     uint64_t steps_ = 0;
+    int nextFilterId_ = 0;
 };
 
 } // namespace engine

@@ -25,7 +25,7 @@ constexpr size_t kPrefetchStage = 4;
 inline void PrefetchAhead(const std::vector<std::unique_ptr<BodyRecord>>& bodies, size_t i)
 {
     const size_t n = bodies.size();
-    if (i + 3 * kPrefetchStage < n) Prefetch(bodies[i + 3 * kPrefetchStage].get(), 4);
+    if (i + 3 * kPrefetchStage < n) Prefetch(bodies[i + 3 * kPrefetchStage].get(), 3);
     if (i + 2 * kPrefetchStage < n) {
         const BodyRecord& b = *bodies[i + 2 * kPrefetchStage];
         if (b.body) {
@@ -38,7 +38,7 @@ inline void PrefetchAhead(const std::vector<std::unique_ptr<BodyRecord>>& bodies
     if (i + kPrefetchStage < n) {
         const BodyRecord& b = *bodies[i + kPrefetchStage];
         Prefetch(&b.rigidbody->transform(), 3);
-        if (!b.solids.empty()) Prefetch(b.solids[0], 2);
+        if (!b.solids.empty()) Prefetch(&b.solids[0]->leaf); // the query index's fields
     }
 }
 
