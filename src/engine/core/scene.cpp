@@ -70,7 +70,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent)
     objects_.push_back(std::move(go));
     if (parent) {
         ref.transform().parent_ = parent;
-        parent->children_.push_back(&ref.transform());
+        parent->AddChild(&ref.transform());
     }
     ref.RefreshActive();
     return ref;

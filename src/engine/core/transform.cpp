@@ -53,7 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     glm::vec3 worldScale = lossyScale();
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) parent_->AddChild(this);
     MarkWorldChanged();
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -164,6 +164,7 @@ void Transform::UpdateWorldMatrix() const
 {
     world_ = glm::mat4x3(parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix());
     worldDirty_ = false;
+    if (parent_) parent_->childrenStale_ = false;
 }
 
 glm::vec3 Transform::position() const

@@ -131,12 +131,20 @@ private:
     void RemoveChild(Transform* child);
     // Marks this world matrix and its whole subtree stale. A stale transform's descendants are
     // always stale too (a matrix is only brought up to date after its parent's), so marking stops
-    // at the first one already stale.
+    // at the first one already stale, and at this one's children when they are known to be stale:
+    // a unit moved every step whose pieces nobody looked at since need not visit each piece.
     void MarkWorldChanged()
     {
         if (worldDirty_) return;
         worldDirty_ = true;
+        if (childrenStale_) return;
         for (Transform* child : children_) child->MarkWorldChanged();
+        childrenStale_ = true;
+    }
+    void AddChild(Transform* child)
+    {
+        children_.push_back(child);
+        childrenStale_ = false;
     }
     void UpdateWorldMatrix() const;
 
@@ -150,6 +158,8 @@ private:
     mutable glm::mat4x3 world_{1.0f};
     mutable bool worldDirty_ = true;
     uint8_t watched_ = 0; // TransformChange bits a system asked for
+    // Every child's matrix is stale; cleared when one of them is brought up to date or added.
+    mutable bool childrenStale_ = false;
 };
 
 // Euler angles in degrees (Z, then X, then Y) to a rotation and back; angles come back in [0, 360).

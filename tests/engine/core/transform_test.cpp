@@ -154,3 +154,52 @@ TEST(Transform, KeptWorldMatricesFollowEveryChangeAbove)
         }
     }
 }
+
+// Moves that find some matrices kept and others stale since the last move: a subtree left stale is
+// not walked again, so whatever is brought up to date in between must be marked again next time.
+TEST(Transform, KeptWorldMatricesFollowMovesWithPartReadsBetween)
+{
+    // Each script: a letter names a transform (r = root, a, b, c down one chain, o = other), '+' moves
+    // it, '?' reads its world matrix, '^' puts it under `other`.
+    const char* scripts[] = {
+        "r+ c? r+",         // the whole chain read between two moves of the root
+        "r+ a? r+",         // only the first child read
+        "r+ b? a+ r+",      // a middle read, then the one above it moved
+        "r+ c? c+ r+ b? r+", // the leaf moved on its own between
+        "r+ b^ o? b? r+ o+", // a read branch moved under another parent
+    };
+    for (const char* script : scripts) {
+        enginetest::SceneFixture f;
+        Transform& r = f.scene.CreateGameObject("root").transform();
+        Transform& a = f.scene.CreateGameObject("a", &r).transform();
+        Transform& b = f.scene.CreateGameObject("b", &a).transform();
+        Transform& c = f.scene.CreateGameObject("c", &b).transform();
+        Transform& o = f.scene.CreateGameObject("other").transform();
+        Transform* all[] = {&r, &a, &b, &c, &o};
+        auto named = [&](char n) -> Transform& {
+            return n == 'r' ? r : n == 'a' ? a : n == 'b' ? b : n == 'c' ? c : o;
+        };
+        for (Transform* x : all) (void)x->worldMatrix();
+        float step = 1.0f;
+        for (const char* p = script; p[0] && p[1]; p += (p[2] == ' ' ? 3 : 2)) {
+            Transform& x = named(p[0]);
+            if (p[1] == '+') {
+                x.Translate({step, 0, 0});
+                x.Rotate({0, 10 * step, 0});
+                step += 1.0f;
+            } else if (p[1] == '?') {
+                (void)x.worldMatrix();
+            } else {
+                x.SetParent(&o);
+            }
+        }
+        for (Transform* x : all) {
+            glm::mat4 want = x->localMatrix();
+            for (const Transform* q = x->parent(); q; q = q->parent()) want = q->localMatrix() * want;
+            glm::mat4 got = x->worldMatrix();
+            for (int col = 0; col < 4; ++col)
+                for (int row = 0; row < 4; ++row)
+                    ASSERT_NEAR(got[col][row], want[col][row], 1e-4f) << script << ", " << x->gameObject().name;
+        }
+    }
+}
