@@ -28,7 +28,7 @@ enum TransformChange : uint8_t
     kLayerChanged = 4,         // the layer of the transform's object
 };
 
-class Transform : public Object
+class alignas(64) Transform : public Object
 {
 public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
@@ -148,18 +148,23 @@ private:
     }
     void UpdateWorldMatrix() const;
 
-    GameObject* gameObject_;
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    glm::vec3 localPosition_{0.0f};
-    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale_{1.0f};
-    // Affine, so its last row (0, 0, 0, 1) is not kept: 48 bytes a transform instead of 64.
-    mutable glm::mat4x3 world_{1.0f};
+    // Laid out by cache line, because a crowd's frame touches thousands of transforms, one or two
+    // lines each: placing one (animated bones, bodies after a step) writes the first line only, and
+    // bringing its world matrix up to date reads the first two.
     mutable bool worldDirty_ = true;
     uint8_t watched_ = 0; // TransformChange bits a system asked for
     // Every child's matrix is stale; cleared when one of them is brought up to date or added.
     mutable bool childrenStale_ = false;
+    Transform* parent_ = nullptr;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+
+    // Affine, so its last row (0, 0, 0, 1) is not kept: 48 bytes a transform instead of 64.
+    alignas(64) mutable glm::mat4x3 world_{1.0f};
+    glm::vec3 localScale_{1.0f};
+
+    GameObject* gameObject_;
+    std::vector<Transform*> children_;
 };
 
 // Euler angles in degrees (Z, then X, then Y) to a rotation and back; angles come back in [0, 360).
