@@ -35,15 +35,19 @@ struct ObjectTag
     bool crowd = false;   // a crowd unit's own object: its contacts with other units are not Bullet's
 };
 
-struct ColliderRecord
+// The query index, its searches and the steps' walks read the first two cache lines, the change
+// detection the next two; the Bullet side and the rest sit behind.
+struct alignas(64) ColliderRecord
 {
-    ObjectTag tag;
-    Collider* collider = nullptr;
-    Handle handle;
-    uint64_t serial = 0;
-    size_t index = 0; // in PhysicsWorldImpl::colliders_
-
+    Pose world;          // collider frame in the world, as of the last sync or step
+    Pose bodyToCollider; // attached: collider frame relative to the Bullet body's frame
+    QueryShape query;
     BodyRecord* body = nullptr;
+    btDbvtNode* leaf = nullptr;
+    int leafLayer = -1;
+    int dirtySlot = -1; // position in the query index's list of moved colliders, -1 when placed
+    Collider* collider = nullptr;
+
     bool onBodyObject = false; // on the same scene object as its body
     bool pending = true;       // waiting for (re)build at the next flush
     bool changed = false;      // reported a change: looked at by the next step's DetectChanges
@@ -56,22 +60,20 @@ struct ColliderRecord
     uint64_t ancestry = 0; // static: hash of the ancestor chain, to notice reparenting
     uint64_t chain = 0;    // attached to a body on another object: hash of the local poses up to it
 
+    std::unique_ptr<btCollisionObject> object; // own Bullet object: static or trigger colliders
+    ObjectTag tag;
+    Handle handle;
+    uint64_t serial = 0;
+    size_t index = 0; // in PhysicsWorldImpl::colliders_
+
     TriangleGrid grid;       // mesh colliders
     bool meshWarned = false; // a broken mesh is reported once per collider
-    QueryShape query;
     std::unique_ptr<btCollisionShape> btShape;
-    std::unique_ptr<btCollisionObject> object; // own Bullet object: static or trigger colliders
     bool objectInWorld = false;
 
     Pose centerOffset;   // collider frame relative to its transform (the scaled centre)
     Pose attachFrame;    // attached: collider frame relative to the body's scene object
-    Pose bodyToCollider; // attached: collider frame relative to the Bullet body's frame
-    Pose world;          // collider frame in the world, as of the last sync or step
     Pose lastTransform;  // static: the transform's world pose last pushed
-
-    btDbvtNode* leaf = nullptr;
-    int leafLayer = -1;
-    int dirtySlot = -1;  // position in the query index's list of moved colliders, -1 when placed
     int staticSlot = -1; // position in the world's list of static colliders, -1 when not one
 };
 

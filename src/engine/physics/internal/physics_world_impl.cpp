@@ -1006,11 +1006,9 @@ void PhysicsWorldImpl::CollectWalls()
             std::swap(a, b);
             sign = -1.0f;
         }
-        // Only what does not give counts as a wall: static and kinematic solids.
+        // Only what does not give counts as a wall: static and kinematic solids. (Triggers, left out
+        // here, are the only objects built without contact response, so their flags need no look.)
         if (!a->crowd || b->crowd || b->trigger || b->dynamic || !a->body) continue;
-        if ((m->getBody0()->getCollisionFlags() | m->getBody1()->getCollisionFlags()) &
-            btCollisionObject::CF_NO_CONTACT_RESPONSE)
-            continue;
         BodyRecord& body = *a->body;
         for (int p = 0; p < m->getNumContacts(); ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
