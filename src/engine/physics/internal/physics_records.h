@@ -35,18 +35,21 @@ struct ObjectTag
     bool crowd = false;   // a crowd unit's own object: its contacts with other units are not Bullet's
 };
 
-// The query index, its searches and the steps' walks read the first two cache lines, the change
-// detection the next two; the Bullet side and the rest sit behind.
+// A search of the query index reads the first two cache lines of every collider it finds, the
+// index's own upkeep those and the third, the change detection the second to the fourth; the Bullet
+// side and the rest sit behind.
 struct alignas(64) ColliderRecord
 {
-    Pose world;          // collider frame in the world, as of the last sync or step
-    Pose bodyToCollider; // attached: collider frame relative to the Bullet body's frame
+    Pose world; // collider frame in the world, as of the last sync or step
     QueryShape query;
     BodyRecord* body = nullptr;
     btDbvtNode* leaf = nullptr;
     int leafLayer = -1;
     int dirtySlot = -1; // position in the query index's list of moved colliders, -1 when placed
     Collider* collider = nullptr;
+    uint64_t serial = 0;
+
+    alignas(64) Pose bodyToCollider; // attached: collider frame relative to the Bullet body's frame
 
     bool onBodyObject = false; // on the same scene object as its body
     bool pending = true;       // waiting for (re)build at the next flush
@@ -63,7 +66,6 @@ struct alignas(64) ColliderRecord
     std::unique_ptr<btCollisionObject> object; // own Bullet object: static or trigger colliders
     ObjectTag tag;
     Handle handle;
-    uint64_t serial = 0;
     size_t index = 0; // in PhysicsWorldImpl::colliders_
 
     TriangleGrid grid;       // mesh colliders

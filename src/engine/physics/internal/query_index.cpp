@@ -33,7 +33,7 @@ float Margin(const ColliderRecord& rec) { return rec.body ? 0.5f : 0.1f; }
 // Whether a query may report this collider now.
 bool Reportable(const ColliderRecord& rec, QueryTriggerInteraction triggers)
 {
-    if (rec.isTrigger && triggers == QueryTriggerInteraction::Ignore) return false;
+    if (triggers == QueryTriggerInteraction::Ignore && rec.isTrigger) return false;
     // Destroying an object marks every component below it, so the collider's own flag is enough.
     return rec.collider && !rec.collider->destroyPending();
 }
