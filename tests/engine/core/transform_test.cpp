@@ -162,9 +162,9 @@ TEST(Transform, KeptWorldMatricesFollowMovesWithPartReadsBetween)
     // Each script: a letter names a transform (r = root, a, b, c down one chain, o = other), '+' moves
     // it, '?' reads its world matrix, '^' puts it under `other`.
     const char* scripts[] = {
-        "r+ c? r+",         // the whole chain read between two moves of the root
-        "r+ a? r+",         // only the first child read
-        "r+ b? a+ r+",      // a middle read, then the one above it moved
+        "r+ c? r+",          // the whole chain read between two moves of the root
+        "r+ a? r+",          // only the first child read
+        "r+ b? a+ r+",       // a middle read, then the one above it moved
         "r+ c? c+ r+ b? r+", // the leaf moved on its own between
         "r+ b^ o? b? r+ o+", // a read branch moved under another parent
     };
@@ -199,7 +199,8 @@ TEST(Transform, KeptWorldMatricesFollowMovesWithPartReadsBetween)
             glm::mat4 got = x->worldMatrix();
             for (int col = 0; col < 4; ++col)
                 for (int row = 0; row < 4; ++row)
-                    ASSERT_NEAR(got[col][row], want[col][row], 1e-4f) << script << ", " << x->gameObject().name;
+                    ASSERT_NEAR(got[col][row], want[col][row], 1e-4f)
+                        << script << ", " << x->gameObject().name;
         }
     }
 }

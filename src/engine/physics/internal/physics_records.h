@@ -116,8 +116,8 @@ struct alignas(64) BodyRecord
     std::vector<ColliderRecord*> triggers; // by serial
     Handle handle;
     uint64_t serial = 0;
-    size_t index = 0; // in PhysicsWorldImpl::bodies_
-    int filterId = 0; // stamped on its Bullet objects for the pair filter; never 0
+    size_t index = 0;     // in PhysicsWorldImpl::bodies_
+    int filterId = 0;     // stamped on its Bullet objects for the pair filter; never 0
     bool changed = false; // a setting was written: looked at by the next step's DetectChanges
     std::unique_ptr<btCompoundShape> compound;
 };
