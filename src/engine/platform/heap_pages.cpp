@@ -28,6 +28,7 @@ void UseHugePagesForTheHeap()
     const uintptr_t begin = (before + kHugePage - 1) & ~(kHugePage - 1);
     const uintptr_t end = after & ~(kHugePage - 1);
     if (before == static_cast<uintptr_t>(-1) || end <= begin) return;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the range is the heap's own, rounded to whole huge pages
     madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }
 
