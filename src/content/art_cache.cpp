@@ -15,33 +15,20 @@
 
 namespace {
 
+using engine::AppendLittleEndian32;
 using engine::ReadFully;
 
 // File layout, little-endian: magic, then the key's length and bytes, width, height, the two sampling
 // flags, the RGBA8 pixels, and a checksum (Checksum) of the header and then of the pixels.
 constexpr char kMagic[8] = {'S', 'M', 'A', 'R', 'T', '0', '0', '2'};
 
-constexpr uint64_t kFnvOffset = 1469598103934665603ull;
-constexpr uint64_t kFnvPrime = 1099511628211ull;
-
-uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t h = kFnvOffset)
-{
-    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * kFnvPrime;
-    return h;
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 std::vector<uint8_t> Header(const std::string& key, glm::ivec2 size, bool linearFilter, bool repeat)
 {
     std::vector<uint8_t> bytes(kMagic, kMagic + sizeof kMagic);
-    PutU32(bytes, static_cast<uint32_t>(key.size()));
+    AppendLittleEndian32(bytes, static_cast<uint32_t>(key.size()));
     bytes.insert(bytes.end(), key.begin(), key.end());
-    PutU32(bytes, static_cast<uint32_t>(size.x));
-    PutU32(bytes, static_cast<uint32_t>(size.y));
+    AppendLittleEndian32(bytes, static_cast<uint32_t>(size.x));
+    AppendLittleEndian32(bytes, static_cast<uint32_t>(size.y));
     bytes.push_back(linearFilter ? 1 : 0);
     bytes.push_back(repeat ? 1 : 0);
     return bytes;
@@ -89,11 +76,9 @@ bool ReadPixels(MatchingFile& file, glm::ivec2 size, engine::Texture& into)
     uint8_t sum[8];
     if (!ReadFully(file.fd, into.pixels.data(), pixelBytes) || !ReadFully(file.fd, sum, sizeof sum))
         return false;
-    uint64_t stored = 0;
-    for (int i = 0; i < 8; ++i) stored |= static_cast<uint64_t>(sum[i]) << (8 * i);
     return engine::KeptChecksum(into.pixels.data(), pixelBytes,
-                                engine::KeptChecksum(file.header.data(), file.header.size(), kFnvOffset)) ==
-           stored;
+                                engine::KeptChecksum(file.header.data(), file.header.size(),
+                                                     engine::kKeptSeed)) == engine::ReadLittleEndian64(sum);
 }
 
 engine::TexturePtr TextureOf(const std::string& key, glm::ivec2 size, const MatchingFile& file)
@@ -122,7 +107,7 @@ std::string ArtCache::DefaultFolder()
 
 std::string ArtCache::PathOf(const std::string& key) const
 {
-    uint64_t h = Fnv1a(reinterpret_cast<const uint8_t*>(key.data()), key.size());
+    uint64_t h = engine::Fnv1a(reinterpret_cast<const uint8_t*>(key.data()), key.size());
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.art", static_cast<unsigned long long>(h));
     return folder_ + "/" + name;
@@ -164,10 +149,11 @@ bool ArtCache::Store(const std::string& key, const engine::Texture& texture) con
     if (texture.width <= 0 || texture.height <= 0 || texture.pixels.size() != pixelBytes) return false;
     const std::vector<uint8_t> header =
         Header(key, {texture.width, texture.height}, texture.linearFilter, texture.repeat);
-    const uint64_t h = engine::KeptChecksum(texture.pixels.data(), pixelBytes,
-                                            engine::KeptChecksum(header.data(), header.size(), kFnvOffset));
+    const uint64_t h =
+        engine::KeptChecksum(texture.pixels.data(), pixelBytes,
+                             engine::KeptChecksum(header.data(), header.size(), engine::kKeptSeed));
     uint8_t sum[8];
-    for (int i = 0; i < 8; ++i) sum[i] = static_cast<uint8_t>(h >> (8 * i));
+    engine::WriteLittleEndian64(sum, h);
     const std::span<const uint8_t> parts[] = {header, texture.pixels, sum};
     return engine::WriteWholeFile(PathOf(key), parts);
 }

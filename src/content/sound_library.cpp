@@ -321,11 +321,6 @@ const std::vector<Recipe>& Recipes()
 // its frame count and its 16-bit samples. Keyed by the version of the code that synthesises them.
 uint64_t KeptSoundsKey() { return engine::KeptChecksum(SANDMARCH_SOUND_VERSION, engine::kKeptSeed); }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
 std::vector<uint8_t> KeptBytes(const std::vector<Recipe>& recipes,
                                const std::map<std::string, engine::AudioClipPtr, std::less<>>& clips)
 {
@@ -335,9 +330,9 @@ std::vector<uint8_t> KeptBytes(const std::vector<Recipe>& recipes,
         if (found == clips.end() || !found->second) return {};
         const std::vector<int16_t>& data = found->second->data();
         const std::string_view name = r.name;
-        PutU32(out, static_cast<uint32_t>(name.size()));
+        engine::AppendLittleEndian32(out, static_cast<uint32_t>(name.size()));
         out.insert(out.end(), name.begin(), name.end());
-        PutU32(out, static_cast<uint32_t>(data.size()));
+        engine::AppendLittleEndian32(out, static_cast<uint32_t>(data.size()));
         const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
         out.insert(out.end(), bytes, bytes + data.size() * sizeof(int16_t));
     }
@@ -352,8 +347,7 @@ std::map<std::string, engine::AudioClipPtr, std::less<>> ClipsFromKept(const std
     size_t at = 0;
     auto u32 = [&](uint32_t& v) {
         if (bytes.size() - at < 4) return false;
-        v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(bytes[at + static_cast<size_t>(i)]) << (8 * i);
+        v = engine::ReadLittleEndian32(bytes.data() + at);
         at += 4;
         return true;
     };

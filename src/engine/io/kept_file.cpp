@@ -18,24 +18,6 @@ constexpr char kMagic[8] = {'S', 'M', 'K', 'E', 'P', 'T', '0', '1'};
 constexpr size_t kHeaderBytes = sizeof kMagic + 8 + 8;
 constexpr uint64_t kFnvPrime = 1099511628211ull;
 
-uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t h)
-{
-    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * kFnvPrime;
-    return h;
-}
-
-void PutU64(uint8_t* out, uint64_t v)
-{
-    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t GetU64(const uint8_t* in)
-{
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(in[i]) << (8 * i);
-    return v;
-}
-
 struct Fd
 {
     int fd;
@@ -46,6 +28,36 @@ struct Fd
 };
 
 } // namespace
+
+uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t seed)
+{
+    for (size_t i = 0; i < size; ++i) seed = (seed ^ data[i]) * kFnvPrime;
+    return seed;
+}
+
+void AppendLittleEndian32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+uint32_t ReadLittleEndian32(const uint8_t* in)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
+    return v;
+}
+
+void WriteLittleEndian64(uint8_t* out, uint64_t v)
+{
+    for (int i = 0; i < 8; ++i) out[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+uint64_t ReadLittleEndian64(const uint8_t* in)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i) v |= static_cast<uint64_t>(in[i]) << (8 * i);
+    return v;
+}
 
 std::string KeptFolder()
 {
@@ -116,14 +128,14 @@ std::optional<std::vector<uint8_t>> ReadKept(const std::string& path, uint64_t k
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
         static_cast<uint64_t>(info.st_size) < kHeaderBytes + 8 ||
         !ReadFully(file.fd, header, sizeof header) || std::memcmp(header, kMagic, sizeof kMagic) != 0 ||
-        GetU64(header + 8) != key)
+        ReadLittleEndian64(header + 8) != key)
         return std::nullopt;
-    const uint64_t size = GetU64(header + 16);
+    const uint64_t size = ReadLittleEndian64(header + 16);
     if (size != static_cast<uint64_t>(info.st_size) - kHeaderBytes - 8) return std::nullopt;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     uint8_t sum[8];
     if (!ReadFully(file.fd, bytes.data(), bytes.size()) || !ReadFully(file.fd, sum, sizeof sum) ||
-        KeptChecksum(bytes.data(), bytes.size(), key) != GetU64(sum))
+        KeptChecksum(bytes.data(), bytes.size(), key) != ReadLittleEndian64(sum))
         return std::nullopt;
     return bytes;
 }
@@ -132,10 +144,10 @@ bool WriteKept(const std::string& path, uint64_t key, std::span<const uint8_t> b
 {
     uint8_t header[kHeaderBytes];
     std::memcpy(header, kMagic, sizeof kMagic);
-    PutU64(header + 8, key);
-    PutU64(header + 16, bytes.size());
+    WriteLittleEndian64(header + 8, key);
+    WriteLittleEndian64(header + 16, bytes.size());
     uint8_t sum[8];
-    PutU64(sum, KeptChecksum(bytes.data(), bytes.size(), key));
+    WriteLittleEndian64(sum, KeptChecksum(bytes.data(), bytes.size(), key));
     const std::span<const uint8_t> parts[] = {header, bytes, sum};
     return WriteWholeFile(path, parts);
 }

@@ -23,6 +23,14 @@ std::string KeptFolder();
 uint64_t KeptChecksum(const uint8_t* data, size_t size, uint64_t seed);
 uint64_t KeptChecksum(std::string_view text, uint64_t seed);
 inline constexpr uint64_t kKeptSeed = 1469598103934665603ull; // FNV-1a's offset basis
+// Plain FNV-1a, a byte at a time: for short keys such as file names.
+uint64_t Fnv1a(const uint8_t* data, size_t size, uint64_t seed = kKeptSeed);
+
+// Numbers in kept files are little-endian whatever the machine.
+void AppendLittleEndian32(std::vector<uint8_t>& out, uint32_t v);
+uint32_t ReadLittleEndian32(const uint8_t* in);
+void WriteLittleEndian64(uint8_t* out, uint64_t v);
+uint64_t ReadLittleEndian64(const uint8_t* in);
 
 // Reads exactly `size` bytes from `fd`, or fails.
 bool ReadFully(int fd, uint8_t* out, size_t size);

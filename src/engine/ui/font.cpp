@@ -42,18 +42,6 @@ std::vector<int> Codepoints()
 // The kept atlas: the atlas rows, each size's packed glyphs, then the used height and the number of
 // sizes and of codepoints. It is keyed by the font file's bytes and the version of this code, so another
 // font or another way of packing never reads it.
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-uint32_t GetU32(const uint8_t* in)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(in[i]) << (8 * i);
-    return v;
-}
-
 uint64_t KeptAtlasKey(const std::vector<unsigned char>& fontFile)
 {
     return engine::KeptChecksum(fontFile.data(), fontFile.size(),
@@ -219,9 +207,10 @@ struct Font::Impl
         std::optional<std::vector<uint8_t>> kept = engine::ReadKept(file, key);
         if (!kept || kept->size() < 12) return false;
         const uint8_t* tail = kept->data() + kept->size() - 12;
-        const uint32_t height = GetU32(tail);
+        const uint32_t height = engine::ReadLittleEndian32(tail);
         if (height == 0 || height > static_cast<uint32_t>(kAtlasMaxHeight) ||
-            GetU32(tail + 4) != kAtlasSizes.size() || GetU32(tail + 8) != codepoints.size())
+            engine::ReadLittleEndian32(tail + 4) != kAtlasSizes.size() ||
+            engine::ReadLittleEndian32(tail + 8) != codepoints.size())
             return false;
         const size_t pixelBytes = static_cast<size_t>(kAtlasWidth) * height;
         if (kept->size() != pixelBytes + PackedBytes() + 12) return false;
@@ -247,9 +236,9 @@ struct Font::Impl
             const auto* bytes = reinterpret_cast<const uint8_t*>(size.data());
             out.insert(out.end(), bytes, bytes + size.size() * sizeof(stbtt_packedchar));
         }
-        PutU32(out, static_cast<uint32_t>(atlasHeight));
-        PutU32(out, static_cast<uint32_t>(kAtlasSizes.size()));
-        PutU32(out, static_cast<uint32_t>(codepoints.size()));
+        engine::AppendLittleEndian32(out, static_cast<uint32_t>(atlasHeight));
+        engine::AppendLittleEndian32(out, static_cast<uint32_t>(kAtlasSizes.size()));
+        engine::AppendLittleEndian32(out, static_cast<uint32_t>(codepoints.size()));
         // A folder that cannot be written only costs the rasterising next time.
         engine::WriteKept(file, key, out);
     }

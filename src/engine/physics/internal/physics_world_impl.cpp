@@ -148,6 +148,14 @@ void StampFilter(btCollisionObject& object, const ObjectTag& tag)
     object.setUserIndex2(tag.body ? tag.body->filterId : 0);
 }
 
+// Puts a record on a list of those to look at once, however often it is asked for.
+template <class Record> void QueueOnce(Record& rec, bool& queued, std::vector<Record*>& queue)
+{
+    if (queued) return;
+    queued = true;
+    queue.push_back(&rec);
+}
+
 } // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const
@@ -344,19 +352,9 @@ void PhysicsWorldImpl::SetStatic(ColliderRecord& rec, bool isStatic)
     staticsInOrder_ = false;
 }
 
-void PhysicsWorldImpl::SettingChanged(BodyRecord& body)
-{
-    if (body.changed) return;
-    body.changed = true;
-    changedBodies_.push_back(&body);
-}
+void PhysicsWorldImpl::SettingChanged(BodyRecord& body) { QueueOnce(body, body.changed, changedBodies_); }
 
-void PhysicsWorldImpl::SettingChanged(ColliderRecord& rec)
-{
-    if (rec.changed) return;
-    rec.changed = true;
-    changedColliders_.push_back(&rec);
-}
+void PhysicsWorldImpl::SettingChanged(ColliderRecord& rec) { QueueOnce(rec, rec.changed, changedColliders_); }
 
 void PhysicsWorldImpl::OnTransformChanged(Transform& transform, unsigned changes)
 {
@@ -397,19 +395,9 @@ void PhysicsWorldImpl::WatchTransforms(ColliderRecord& rec)
     }
 }
 
-void PhysicsWorldImpl::MarkPending(ColliderRecord& rec)
-{
-    if (rec.pending) return;
-    rec.pending = true;
-    pendingColliders_.push_back(&rec);
-}
+void PhysicsWorldImpl::MarkPending(ColliderRecord& rec) { QueueOnce(rec, rec.pending, pendingColliders_); }
 
-void PhysicsWorldImpl::MarkPending(BodyRecord& body)
-{
-    if (body.pending) return;
-    body.pending = true;
-    pendingBodies_.push_back(&body);
-}
+void PhysicsWorldImpl::MarkPending(BodyRecord& body) { QueueOnce(body, body.pending, pendingBodies_); }
 
 BodyRecord* PhysicsWorldImpl::FindBody(const Collider& collider) const
 {
